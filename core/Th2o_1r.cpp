@@ -1,0 +1,317 @@
+#include "core/Th2o_1r.h"
+
+#include <cmath>
+
+#include "core/Tvp03r.h"
+#include "platform/Diagnostico.h"
+#include "platform/Erros.h"
+
+namespace {
+
+constexpr long double PC = 22.088L;  // MPa, critical pressure of the saturation equation
+
+// ============================================================================
+// Saturation search
+// ============================================================================
+
+constexpr double PASSO_TSAT = 0.000005;  // relative perturbation of t (C) for the slope
+
+// ============================================================================
+// Gaussian elimination
+// ============================================================================
+
+constexpr double ESCALA_MINIMA = 0.0000000001;  // a row scale below this is reported
+
+// ============================================================================
+// State driver
+// ============================================================================
+
+constexpr double P_MAXIMA = 19.0;            // MPa
+constexpr double P_MINIMA = 0.0006109;       // MPa, just above the triple point
+constexpr double TSAT_INICIAL = 372.136;     // C, start of the saturation search
+constexpr int32_t LIMITE_TSAT = 20;          // iterations of the saturation search
+constexpr double TOL_TSAT = 0.00001;         // relative tolerance of the saturation search
+constexpr int32_t LIMITE_NEWTON = 40;        // iterations of every solve
+constexpr double DELTA = 0.000005;           // difference step, in each unknown's unit
+constexpr double TOL_NEWTON = 0.00001;       // on the mean absolute correction
+constexpr double V_LIQUIDO = 0.99;           // cm3/g, start of every liquid solve
+constexpr long double R_VAPOR = 0.46151L;    // kJ/(kg K), ideal-gas start of vapour solves
+constexpr long double KELVIN = 273.15L;      // K, offset from C to K
+constexpr double T0 = 298.15;                // K, dead state
+constexpr double H0 = 104.971920046949;      // kJ/kg, liquid at 25 C and 0.101325 MPa
+constexpr double S0 = 0.367375382011459;     // kJ/(kg K), same state
+constexpr double T_REGIAO_4 = 374.136;       // C, above it the state is region 4
+constexpr int32_t MODO_SATURACAO = 12;       // RESIDUOS mode of a saturated phase
+
+// Slots of the property record.
+constexpr int V = 1, T = 2, P = 3, U = 4, H = 5, S = 6, EX = 7, X = 11;
+
+// v and t from z, then p, u, h, s from the fundamental equation and the exergy.
+void COMPLETAR(TEstado& R, const TVetor& z)
+{
+    R[V] = z[1];
+    R[T] = z[2];
+    HELMHOLTZ(z[1], z[2], R[P], R[U], R[H], R[S]);
+    R[EX] = EXERGIA(R[H], H0, T0, R[S], S0);
+}
+
+}  // namespace
+
+void RESPSAT(double t, double p, double& r)
+{
+    const double produto = PC * PSAT(t);
+    r = produto - p;
+}
+
+void CALCTSAT(int32_t limit, double& t, double p, double tol)
+{
+    int32_t i = 1;
+    long double e = 0.0L;
+    while (i <= limit && e >= 0.0L) {
+        double r0;
+        double r1;
+        RESPSAT(t, p, r0);
+        const double t1 = t * (1.0L + PASSO_TSAT);
+        RESPSAT(t1, p, r1);
+        const long double inclinacao =
+            (static_cast<long double>(r1) - r0) / (static_cast<long double>(PASSO_TSAT) * t);
+        const long double dt = r0 / inclinacao;
+        t = t - dt;
+        e = std::fabs(dt) - std::fabs(static_cast<long double>(tol) * t);
+        ++i;
+    }
+    if (e >= 0.0L)
+        DIAGNOSTICO("ATINGIDO O MAXIMO DE ITERACOES = ", limit);
+}
+
+// Equations by Modo (x[1] = v in cm3/g, x[2] = t in C):
+//   1   t = Prop2      f[1] = p - PDado   f[2] = 0
+//   2   t = x[2]       f[1] = p - PDado   f[2] = h - Prop2
+//   3   t = x[2]       f[1] = p - PDado   f[2] = s - Prop2
+//   12  t = TSat       f[1] = p - PDado   f[2] = 0
+void RESIDUOS(int32_t /*n*/, TVetor x, TVetor& f)
+{
+    const double v = x[1];
+    const double t = x[2];
+    const double pDado = PDado;
+    double p;
+    double u;
+    double h;
+    double s;
+    switch (Modo) {
+    case 1:
+        HELMHOLTZ(v, Prop2, p, u, h, s);
+        f[1] = p - pDado;
+        f[2] = 0.0;
+        break;
+    case 2:
+        HELMHOLTZ(v, t, p, u, h, s);
+        f[1] = p - pDado;
+        f[2] = h - Prop2;
+        break;
+    case 3:
+        HELMHOLTZ(v, t, p, u, h, s);
+        f[1] = p - pDado;
+        f[2] = s - Prop2;
+        break;
+    case MODO_SATURACAO:
+        HELMHOLTZ(v, TSat, p, u, h, s);
+        f[1] = p - pDado;
+        f[2] = 0.0;
+        break;
+    default:
+        break;
+    }
+}
+
+void JACOBIANA(int32_t n, const TVetor& x, TMatriz& A, double delta)
+{
+    TVetor R0;
+    TVetor R1;
+    RESIDUOS(n, x, R0);
+    TVetor xp = x;
+    for (int j = 1; j <= n; ++j) {
+        xp[j] = x[j] + delta;
+        RESIDUOS(n, xp, R1);
+        xp[j] = x[j];
+        for (int i = 1; i <= n; ++i)
+            A(i, j) = (static_cast<long double>(R1[i]) - R0[i]) / delta;
+    }
+    for (int i = 1; i <= n; ++i)
+        A(i, n + 1) = -R0[i];
+}
+
+void GAUSS(int32_t n, const TMatriz& A, TVetor& x)
+{
+    TMatriz a = A;
+    int ind[3] = {0, 1, 2};       // row order, positions 1..n (slot 0 unused)
+    double razao[3] = {0, 0, 0};  // pivot ratio of each row (slot 0 unused)
+
+    for (int k = 1; k <= n - 1; ++k) {
+        for (int i = k; i <= n; ++i) {
+            const int r = ind[i];
+            double escala = std::fabs(a(r, k));
+            for (int j = k + 1; j <= n; ++j)
+                if (std::fabs(a(r, j)) > escala)
+                    escala = std::fabs(a(r, j));
+            if (escala < ESCALA_MINIMA)
+                DIAGNOSTICO("GAUSS INFORMA: COEFICIENTES MUITO PEQUENOS");
+            if (escala == 0.0) {
+                DIAGNOSTICO("GAUSS INFORMA: SISTEMA DE EQUACOES APRESENTA REDUNDANCIA > HALT");
+                throw ErroCalculo("Sistema de equações singular");
+            }
+            razao[r] = std::fabs(a(r, k)) / escala;
+        }
+        int pivo = k;
+        double melhor = razao[ind[k]];
+        for (int i = k + 1; i <= n; ++i) {
+            if (razao[ind[i]] > melhor) {
+                melhor = razao[ind[i]];
+                pivo = i;
+            }
+        }
+        if (pivo != k) {
+            const int troca = ind[k];
+            ind[k] = ind[pivo];
+            ind[pivo] = troca;
+        }
+        for (int i = k + 1; i <= n; ++i) {
+            const long double f = static_cast<long double>(a(ind[i], k)) / a(ind[k], k);
+            for (int j = k; j <= n + 1; ++j)
+                a(ind[i], j) = a(ind[i], j) - a(ind[k], j) * f;
+        }
+    }
+
+    x[n] = static_cast<long double>(a(ind[n], n + 1)) / a(ind[n], n);
+    for (int i = n - 1; i >= 1; --i) {
+        long double soma = 0.0L;
+        for (int j = n; j >= i + 1; --j)
+            soma = soma - x[j] * static_cast<long double>(a(ind[i], j));
+        x[i] = (soma + a(ind[i], n + 1)) / a(ind[i], i);
+    }
+}
+
+void SISTEMA(int32_t n, int32_t limit, TVetor& x, double delta, double tol)
+{
+    TMatriz A;
+    TVetor dx;
+    for (int32_t iteracao = 1; iteracao <= limit; ++iteracao) {
+        JACOBIANA(n, x, A, delta);
+        GAUSS(n, A, dx);
+        long double m = 0.0L;
+        for (int i = 1; i <= n; ++i)
+            m = m + std::fabs(static_cast<long double>(dx[i]));
+        m = m / n;
+        for (int i = 1; i <= n; ++i)
+            x[i] = x[i] + static_cast<long double>(dx[i]);
+        if (m < tol)
+            return;
+    }
+    DIAGNOSTICO("SISTEMA INFORMA: NUMERO MAXIMO DE ITERACOES EXCEDIDO");
+}
+
+void ESTADO(int32_t opcao, int32_t& regiao, TEstado& estado)
+{
+    Modo = opcao;
+    const int32_t opcaoDada = opcao;
+
+    PDado = estado[P];
+    switch (opcaoDada) {
+    case 1: Prop2 = estado[T]; break;
+    case 2: Prop2 = estado[H]; break;
+    case 3: Prop2 = estado[S]; break;
+    case 4: Prop2 = estado[X]; break;
+    default: break;
+    }
+
+    if (PDado > P_MAXIMA || PDado < P_MINIMA)
+        throw ErroCalculo("Pressão fora da faixa aceita (do ponto triplo a 190 bar)");
+
+    TSat = TSAT_INICIAL;
+    CALCTSAT(LIMITE_TSAT, TSat, PDado, TOL_TSAT);
+
+    TVetor z;
+    z[1] = V_LIQUIDO;
+    z[2] = TSat;
+    Modo = MODO_SATURACAO;
+    SISTEMA(1, LIMITE_NEWTON, z, DELTA, TOL_NEWTON);
+    Modo = opcaoDada;
+    COMPLETAR(Liquido, z);
+    Liquido[X] = 0.0;
+
+    z[1] = (TSat + KELVIN) * R_VAPOR / PDado;
+    z[2] = TSat;
+    Modo = MODO_SATURACAO;
+    SISTEMA(1, LIMITE_NEWTON, z, DELTA, TOL_NEWTON);
+    Modo = opcaoDada;
+    COMPLETAR(Vapor, z);
+    Vapor[X] = 1.0;
+
+    const double hL = Liquido[H], sL = Liquido[S];
+    const double vV = Vapor[V], hV = Vapor[H], sV = Vapor[S];
+
+    // Quality figure that classifies the state; kept in extended precision so
+    // that under option 1 it equals 1 only for t exactly at TSat.
+    long double x;
+    switch (opcaoDada) {
+    case 1:
+        if (Prop2 == TSat)
+            throw ErroCalculo("Na saturação, pressão e temperatura não definem o estado: use a opção 4");
+        x = static_cast<long double>(Prop2) / TSat;
+        break;
+    case 2: x = (static_cast<long double>(Prop2) - hL) / (static_cast<long double>(hV) - hL); break;
+    case 3: x = (static_cast<long double>(Prop2) - sL) / (static_cast<long double>(sV) - sL); break;
+    case 4:
+        if (Prop2 < 0.0 || Prop2 > 1.0)
+            throw ErroCalculo("O título deve estar entre 0 e 1");
+        x = Prop2;
+        break;
+    default:
+        throw ErroCalculo("Opção inválida: use 1, 2, 3 ou 4");
+    }
+
+    if (x >= 0.0L && x <= 1.0L && opcaoDada > 1) {
+        Regiao = 2;
+        for (int i = 1; i <= 10; ++i)
+            Resultado[i] = (1.0L - x) * Liquido[i] + x * Vapor[i];
+        Resultado[T] = TSat;
+    }
+    if (x > 1.0L) {
+        Regiao = 3;
+        int32_t n;
+        if (opcaoDada == 1) {
+            z[1] = (Prop2 + KELVIN) * R_VAPOR / PDado;
+            z[2] = Prop2;
+            n = 1;
+        } else {
+            z[1] = x * vV;
+            z[2] = x * TSat;
+            n = 2;
+        }
+        SISTEMA(n, LIMITE_NEWTON, z, DELTA, TOL_NEWTON);
+        COMPLETAR(Resultado, z);
+    }
+    if (x < 0.0L || (opcaoDada == 1 && Prop2 < TSat)) {
+        Regiao = 1;
+        int32_t n = 2;
+        z[1] = V_LIQUIDO;
+        switch (opcaoDada) {
+        case 1:
+            z[2] = Prop2;
+            n = 1;
+            break;
+        case 2: z[2] = TSat - TSat * (static_cast<long double>(hL) - Prop2) / hL; break;
+        case 3: z[2] = TSat - TSat * (static_cast<long double>(sL) - Prop2) / sL; break;
+        default: break;
+        }
+        SISTEMA(n, LIMITE_NEWTON, z, DELTA, TOL_NEWTON);
+        COMPLETAR(Resultado, z);
+    }
+
+    Resultado[X] = (static_cast<long double>(Resultado[H]) - hL) / (static_cast<long double>(hV) - hL);
+
+    estado = Resultado;
+    if (Resultado[T] > T_REGIAO_4)
+        Regiao = 4;
+    regiao = Regiao;
+}

@@ -1,0 +1,158 @@
+#include "core/Tvp03r.h"
+
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+// ============================================================================
+// Fundamental equation, Keenan, Keyes, Hill and Moore (1969)
+// psi(rho, T) = psi0(T) + R T (ln rho + rho Q(rho, tau)),  tau = 1000/T
+// ============================================================================
+
+constexpr long double R = 0.46151L;           // kJ/(kg K), gas constant
+constexpr long double KELVIN = 273.15L;       // K, offset from C to K
+constexpr long double MIL = 1000.0L;          // K, tau = MIL / T
+constexpr long double E = 4.8L;               // cm3/g, factor of the exponential terms
+constexpr long double GUARDA = 1e-10L;        // 1000/K, keeps (tau - tauc) + GUARDA off zero
+
+// Ideal-gas coefficients C1..C8, kJ/kg (slot 0 unused: C[k] is Ck).
+constexpr double C[] = {0.0,      1857.065, 3229.12, -419.465, 36.6649,
+                        -20.5516, 4.85233,  46.0,    -1011.249};
+static_assert(std::size(C) == 9);
+
+// Column constants of Q, columns j = 1..7 (slot 0 unused).
+constexpr double TAU_A[] = {0.0, 1.544912, 2.5, 2.5, 2.5, 2.5, 2.5, 2.5};  // 1000/K
+constexpr double RHO_A[] = {0.0, 0.634, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};     // g/cm3
+constexpr double TAU_C = TAU_A[1];                                         // 1000/K
+constexpr int COLUNAS = 7;
+constexpr int LINHAS = 10;
+static_assert(std::size(TAU_A) == COLUNAS + 1 && std::size(RHO_A) == COLUNAS + 1);
+
+// Coefficients A(i, j) of Q, rows i = 1..10 (density terms), columns j = 1..7
+// (temperature terms), held row by row as published; row and column 0 unused.
+constexpr double A[LINHAS + 1][COLUNAS + 1] = {
+    {},
+    {0, 29.492937, -5.198586, 6.8335354, -0.1564104, -6.3972405, -3.9661401, -0.69048554},
+    {0, -132.13917, 7.7779182, -26.149751, -0.72546108, 26.409282, 15.453061, 2.7407416},
+    {0, 274.64632, -33.301902, 65.326396, -9.2734289, -47.740374, -29.14247, -5.102807},
+    {0, -360.93828, -16.254622, -26.181978, 4.312584, 56.32313, 29.568796, 3.9636085},
+    {0, 342.18431, -177.31074, 0, 0, 0, 0, 0},
+    {0, -244.50042, 127.48742, 0, 0, 0, 0, 0},
+    {0, 155.18535, 137.46153, 0, 0, 0, 0, 0},
+    {0, 5.9728487, 155.97836, 0, 0, 0, 0, 0},
+    {0, -410.30848, 337.3118, -137.46618, 6.7874983, 136.87317, 79.84797, 13.041253},
+    {0, -416.0586, -209.88866, -733.96848, 10.401717, 645.8188, 399.1757, 71.531353},
+};
+static_assert(std::size(A) == LINHAS + 1);
+
+// Saturation pressure of the same steam tables, ln(ps/pc) = 1e-5 tau (tc - t) S(w):
+// coefficients F1..F8 (slot 0 unused).
+constexpr double F[] = {0.0,        -741.9242, -29.721,  -11.55286, -0.8685635,
+                        0.1094098,  0.439993,  0.2520658, 0.05218684};
+static_assert(std::size(F) == 9);
+constexpr long double T_CRITICA = 374.136L;   // C
+constexpr long double ESCALA_F = 0.00001L;    // scale of the exponent
+constexpr long double W0 = 0.65L;             // w = W0 - W1 t
+constexpr long double W1 = 0.01L;             // 1/C
+
+}  // namespace
+
+long double POTENCIA(long double x, int32_t n)
+{
+    long double resultado = 1.0L;
+    for (int32_t k = 1; k <= n; ++k)
+        resultado = x * resultado;
+    return resultado;
+}
+
+void HELMHOLTZ(double v, double t, double& p, double& u, double& h, double& s)
+{
+    const long double T = t + KELVIN;
+    const long double RT = R * T;
+    const long double rho = 1.0L / v;
+    const long double rhoRT = RT * rho;
+    const long double tau = MIL / T;
+    const long double lnT = std::log(T);
+
+    // Ideal-gas internal energy u0 = d(psi0 tau)/dtau.
+    long double tau_k = tau;
+    long double u0 = C[1];
+    for (int k = 1; k <= 4; ++k) {
+        tau_k = tau_k * tau;
+        u0 = u0 - static_cast<long double>(k) * C[k + 2] / tau_k;
+    }
+    u0 = u0 + C[7] * (lnT - 1.0L) - C[8] / tau;
+
+    // Ideal-gas temperature derivative g0 = dpsi0/dT, theta = T/1000.
+    const long double theta = T / MIL;
+    long double theta_k = 1.0L;
+    long double soma_g = C[2];
+    for (int k = 1; k <= 4; ++k) {
+        theta_k = theta_k * theta;
+        soma_g = soma_g + static_cast<long double>(k + 1) * C[k + 2] * theta_k;
+    }
+    const long double g0 = C[7] / T + soma_g / MIL + C[8] * (lnT + 1.0L) / MIL;
+
+    // Column brackets B(j) and their density derivatives B'(j).
+    const long double eta = std::exp(-E * rho);
+    long double B[COLUNAS + 1];
+    long double B_rho[COLUNAS + 1];
+    for (int j = 1; j <= COLUNAS; ++j) {
+        const long double d_rho = rho - RHO_A[j];
+        long double pi = 1.0L;
+        long double b = A[1][j];
+        long double b_rho = 0.0L;
+        for (int i = 2; i <= 8; ++i) {
+            b_rho = b_rho + static_cast<long double>(i - 1) * A[i][j] * pi;
+            pi = pi * d_rho;
+            b = b + A[i][j] * pi;
+        }
+        const long double exponencial = eta * (A[9][j] + A[10][j] * rho);
+        B[j] = b + exponencial;
+        B_rho[j] = b_rho + eta * A[10][j] - E * exponencial;
+    }
+
+    // Q and its partial derivatives. The first column's factor (tau - tauc)^-1
+    // is taken literally, kept finite by the guard.
+    const long double delta_c = tau - TAU_C;
+    const long double delta_a = tau - TAU_A[2];
+    long double S = B[1] / (delta_c + GUARDA);
+    long double S_rho = B_rho[1] / (delta_c + GUARDA);
+    for (int j = 2; j <= COLUNAS; ++j) {
+        const long double potencia = POTENCIA(delta_a, j - 2);
+        S = S + potencia * B[j];
+        S_rho = S_rho + potencia * B_rho[j];
+    }
+    const long double Q = delta_c * S;
+    const long double Q_rho = delta_c * S_rho;
+    long double Q_tau = B[2];
+    for (int j = 3; j <= COLUNAS; ++j)
+        Q_tau = Q_tau + POTENCIA(delta_a, j - 3) * (delta_a + (j - 2) * delta_c) * B[j];
+
+    const long double fator_p = 1.0L + rho * Q + rho * rho * Q_rho;
+    p = rhoRT * fator_p;
+    u = rhoRT * tau * Q_tau + u0;
+    h = RT * (fator_p + rho * tau * Q_tau) + u0;
+    s = -R * (std::log(rho) + rho * (Q - tau * Q_tau)) - g0;
+}
+
+double PSAT(double t)
+{
+    const long double T = t + KELVIN;
+    const long double tau = MIL / T;
+    const long double w = W0 - W1 * t;
+    const long double f = (ESCALA_F * tau) * (T_CRITICA - t);
+    long double S = F[1];
+    long double pi = w;
+    for (int k = 2; k <= 8; ++k) {
+        S = S + F[k] * pi;
+        pi = pi * w;
+    }
+    return std::exp(f * S);
+}
+
+double EXERGIA(double h, double h0, double T0, double s, double s0)
+{
+    return (static_cast<long double>(h) - h0) - static_cast<long double>(T0) * (static_cast<long double>(s) - s0);
+}
