@@ -124,15 +124,15 @@ void RESIDUOS(int32_t /*n*/, TVetor x, TVetor& f)
     }
 }
 
-void JACOBIANA(int32_t n, const TVetor& x, TMatriz& A, double delta)
+void JACOBIANA(int32_t n, const TVetor& x, TMatriz& A, double delta, TResiduos residuos)
 {
     TVetor R0;
     TVetor R1;
-    RESIDUOS(n, x, R0);
+    residuos(n, x, R0);
     TVetor xp = x;
     for (int j = 1; j <= n; ++j) {
         xp[j] = x[j] + delta;
-        RESIDUOS(n, xp, R1);
+        residuos(n, xp, R1);
         xp[j] = x[j];
         for (int i = 1; i <= n; ++i)
             A(i, j) = (static_cast<long double>(R1[i]) - R0[i]) / delta;
@@ -191,12 +191,12 @@ void GAUSS(int32_t n, const TMatriz& A, TVetor& x)
     }
 }
 
-void SISTEMA(int32_t n, int32_t limit, TVetor& x, double delta, double tol)
+void SISTEMA(int32_t n, int32_t limit, TVetor& x, double delta, double tol, TResiduos residuos)
 {
     TMatriz A;
     TVetor dx;
     for (int32_t iteracao = 1; iteracao <= limit; ++iteracao) {
-        JACOBIANA(n, x, A, delta);
+        JACOBIANA(n, x, A, delta, residuos);
         GAUSS(n, A, dx);
         long double m = 0.0L;
         for (int i = 1; i <= n; ++i)

@@ -39,9 +39,12 @@ void CALCTSAT(int32_t limit, double& t, double p, double tol);
 // the source); f[2] is 0 in modes 1 and 12. Other modes leave f unchanged.
 void RESIDUOS(int32_t n, TVetor x, TVetor& f);
 
-// Forward-difference Jacobian of RESIDUOS at x with the absolute step delta;
-// column n + 1 holds -R(x).
-void JACOBIANA(int32_t n, const TVetor& x, TMatriz& A, double delta);
+// A residual routine of the solver: fills f[1..n] at the point x.
+using TResiduos = void (*)(int32_t n, TVetor x, TVetor& f);
+
+// Forward-difference Jacobian of the residuals (RESIDUOS unless told
+// otherwise) at x with the absolute step delta; column n + 1 holds -R(x).
+void JACOBIANA(int32_t n, const TVetor& x, TMatriz& A, double delta, TResiduos residuos = RESIDUOS);
 
 // Solves the n x n system in A (n = 1 or 2) by Gaussian elimination with scaled
 // partial pivoting; A is not changed. A row scale below 1e-10 writes
@@ -50,7 +53,7 @@ void JACOBIANA(int32_t n, const TVetor& x, TMatriz& A, double delta);
 // ErroCalculo "Sistema de equações singular".
 void GAUSS(int32_t n, const TMatriz& A, TVetor& x);
 
-// Newton iteration on RESIDUOS for n unknowns.
+// Newton iteration on the residuals (RESIDUOS unless told otherwise) for n unknowns.
 //   limit  largest number of iterations
 //   x      starting point on entry, last iterate on return (entries above n untouched)
 //   delta  absolute difference step of the Jacobian
@@ -58,7 +61,8 @@ void GAUSS(int32_t n, const TMatriz& A, TVetor& x);
 //          correction is still applied)
 // At the limit: the line "SISTEMA INFORMA: NUMERO MAXIMO DE ITERACOES EXCEDIDO"
 // and x keeps the last iterate.
-void SISTEMA(int32_t n, int32_t limit, TVetor& x, double delta, double tol);
+void SISTEMA(int32_t n, int32_t limit, TVetor& x, double delta, double tol,
+             TResiduos residuos = RESIDUOS);
 
 // State driver: option 1 (p, t), 2 (p, h), 3 (p, s) or 4 (p, quality). Reads
 // slot 3 and the option's slot 2, 5, 6 or 11 of estado; on success writes all

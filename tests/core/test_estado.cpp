@@ -1,0 +1,237 @@
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "captura_diagnostico.h"
+#include "core/Th2o_1r.h"
+#include "core/Tvp03r.h"
+#include "platform/Erros.h"
+#include "platform/PontoFlutuante.h"
+
+namespace {
+
+class Estado : public CapturaDiagnostico {
+protected:
+    // Runs ESTADO on a record holding p (MPa) in slot 3 and the option's value
+    // in its slot; slots 8 to 10 carry rubbish that must not come back.
+    TEstado Calcular(int32_t opcao, double p, double valor)
+    {
+        TEstado estado;
+        estado[3] = p;
+        const int slot = opcao == 1 ? 2 : opcao == 2 ? 5 : opcao == 3 ? 6 : 11;
+        estado[slot] = valor;
+        estado[8] = estado[9] = estado[10] = 5.0;
+        regiao = -1;
+        CalculoProtegido([&] { ESTADO(opcao, regiao, estado); });
+        return estado;
+    }
+
+    // The message of the ErroCalculo that ESTADO raises; the record and the
+    // region must come back untouched.
+    std::string Recusa(int32_t opcao, double p, double valor)
+    {
+        TEstado estado;
+        for (int i = 1; i <= 11; ++i)
+            estado[i] = -7.0;
+        estado[3] = p;
+        const int slot = opcao == 1 ? 2 : opcao == 2 ? 5 : opcao == 3 ? 6 : 11;
+        estado[slot] = valor;
+        const TEstado antes = estado;
+        int32_t r = -9;
+        try {
+            CalculoProtegido([&] { ESTADO(opcao, r, estado); });
+        } catch (const ErroCalculo& e) {
+            EXPECT_EQ(estado.valores, antes.valores) << "record written";
+            EXPECT_EQ(r, -9) << "region written";
+            return e.what();
+        }
+        return "(no error)";
+    }
+
+    int32_t regiao = 0;
+};
+
+struct Ramo {
+    const char* nome;
+    int32_t opcao;
+    double p;      // MPa
+    double valor;  // t, h, s or quality
+    int32_t regiao;
+};
+
+TEST_F(Estado, EveryBranchGivesItsRegionAndAConsistentRecord)
+{
+    const Ramo ramos[] = {
+        {"p-t vapour", 1, 1.0, 250.0, 3},
+        {"p-t above 374.136 C", 1, 8.0, 480.0, 4},
+        {"p-t liquid", 1, 1.0, 100.0, 1},
+        {"p-t liquid below 0 C", 1, 1.0, -5.0, 1},
+        {"p-h mixture", 2, 1.0, 1500.0, 2},
+        {"p-h vapour", 2, 1.0, 3000.0, 3},
+        {"p-h above 374.136 C", 2, 19.0, 3200.0, 4},
+        {"p-h liquid", 2, 1.0, 400.0, 1},
+        {"p-s mixture", 3, 1.0, 4.0, 2},
+        {"p-s vapour", 3, 1.0, 7.0, 3},
+        {"p-s liquid", 3, 1.0, 1.0, 1},
+        {"p-x mixture", 4, 1.0, 0.5, 2},
+    };
+    for (const auto& r : ramos) {
+        SCOPED_TRACE(r.nome);
+        const TEstado e = Calcular(r.opcao, r.p, r.valor);
+        EXPECT_EQ(regiao, r.regiao);
+        EXPECT_EQ(regiao, Regiao);
+        EXPECT_EQ(Modo, r.opcao);
+        EXPECT_EQ(e[8], 0.0);
+        EXPECT_EQ(e[9], 0.0);
+        EXPECT_EQ(e[10], 0.0);
+        EXPECT_NEAR(e[3], r.p, 1e-6 * r.p);
+        switch (r.opcao) {
+        case 1: EXPECT_EQ(e[2], r.valor); break;
+        case 2: EXPECT_NEAR(e[5], r.valor, 1e-6 * r.valor); break;
+        case 3: EXPECT_NEAR(e[6], r.valor, 1e-6 * r.valor); break;
+        default: break;
+        }
+        // Metaquality is enthalpy based, whatever classified the state.
+        EXPECT_NEAR(e[11], (e[5] - Liquido[5]) / (Vapor[5] - Liquido[5]), 1e-12);
+        EXPECT_NEAR(e[7], (e[5] - 104.971920046949) - 298.15 * (e[6] - 0.367375382011459), 1e-9);
+        if (r.regiao == 2) {
+            EXPECT_EQ(e[2], TSat);
+        }
+        if (r.regiao != 2) {
+            double p, u, h, s;
+            HELMHOLTZ(e[1], e[2], p, u, h, s);
+            EXPECT_EQ(e[3], p);
+            EXPECT_EQ(e[4], u);
+            EXPECT_EQ(e[5], h);
+            EXPECT_EQ(e[6], s);
+        }
+        if (r.regiao == 1) {
+            EXPECT_LT(e[11], 0.0);
+        }
+        if (r.regiao == 3) {
+            EXPECT_GT(e[11], 1.0);
+        }
+        if (r.regiao == 4) {
+            EXPECT_GT(e[2], 374.136);
+        }
+        EXPECT_EQ(Liquido[2], TSat);
+        EXPECT_EQ(Vapor[2], TSat);
+        EXPECT_EQ(Liquido[11], 0.0);
+        EXPECT_EQ(Vapor[11], 1.0);
+    }
+    EXPECT_TRUE(linhas.empty());
+}
+
+TEST_F(Estado, SaturatedStatesAtOneMegapascalAgreeWithThePublishedTables)
+{
+    Calcular(4, 1.0, 0.5);
+    EXPECT_NEAR(TSat, 179.91, 0.01);
+    EXPECT_NEAR(Liquido[1], 1.1273, 1.1273 * 0.0005);
+    EXPECT_NEAR(Vapor[1], 194.44, 194.44 * 0.0005);
+    EXPECT_NEAR(Liquido[5], 762.81, 0.05);
+    EXPECT_NEAR(Vapor[5], 2778.1, 0.05);
+    EXPECT_NEAR(Liquido[6], 2.1387, 0.0002);
+    EXPECT_NEAR(Vapor[6], 6.5865, 0.0002);
+}
+
+TEST_F(Estado, MixtureInterpolatesBetweenTheSaturatedPhases)
+{
+    const TEstado e = Calcular(4, 1.0, 0.5);
+    for (int i : {1, 3, 4, 5, 6, 7})
+        EXPECT_NEAR(e[i], 0.5 * (Liquido[i] + Vapor[i]), 1e-12 * std::fabs(Vapor[i])) << "slot " << i;
+    EXPECT_EQ(e[2], TSat);
+    EXPECT_NEAR(e[11], 0.5, 1e-12);
+}
+
+TEST_F(Estado, EndsOfTheMixtureAreTheSaturatedPhases)
+{
+    Calcular(4, 1.0, 0.0);
+    const TEstado liquido = Liquido;
+    const TEstado vapor = Vapor;
+    struct Caso {
+        int32_t opcao;
+        double valor;
+        const TEstado& fase;
+        double titulo;
+    };
+    const Caso casos[] = {
+        {4, 0.0, liquido, 0.0}, {4, 1.0, vapor, 1.0}, {2, liquido[5], liquido, 0.0}, {2, vapor[5], vapor, 1.0}};
+    for (const auto& c : casos) {
+        const TEstado e = Calcular(c.opcao, 1.0, c.valor);
+        EXPECT_EQ(regiao, 2);
+        for (int i = 1; i <= 7; ++i)
+            EXPECT_EQ(e[i], c.fase[i]) << "option " << c.opcao << " slot " << i;
+        EXPECT_EQ(e[11], c.titulo);
+    }
+}
+
+TEST_F(Estado, PressureLimitsAreInclusive)
+{
+    Calcular(1, 19.0, 400.0);
+    EXPECT_EQ(regiao, 4);
+    // At the lowest pressure TSat is a small fraction of a degree above 0 C,
+    // so 0 C is compressed liquid.
+    const TEstado e = Calcular(1, 0.0006109, 0.0);
+    EXPECT_EQ(regiao, 1);
+    EXPECT_GT(TSat, 0.0);
+    EXPECT_LT(TSat, 0.01);
+    EXPECT_GT(e[1], 0.99);
+    EXPECT_LT(e[1], 1.01);
+    EXPECT_TRUE(linhas.empty());
+}
+
+TEST_F(Estado, RefusesWhatGivesNoState)
+{
+    const std::string faixa = "Pressão fora da faixa aceita (do ponto triplo a 190 bar)";
+    EXPECT_EQ(Recusa(1, 0.0, 25.0), faixa);
+    EXPECT_EQ(Recusa(1, -1.0, 25.0), faixa);
+    EXPECT_EQ(Recusa(1, 0.00061, 25.0), faixa);
+    EXPECT_EQ(Recusa(1, 19.000001, 400.0), faixa);
+    EXPECT_EQ(Recusa(5, 1.0, 0.0), "Opção inválida: use 1, 2, 3 ou 4");
+    EXPECT_EQ(Recusa(0, 1.0, 0.0), "Opção inválida: use 1, 2, 3 ou 4");
+    EXPECT_EQ(Recusa(4, 1.0, -0.1), "O título deve estar entre 0 e 1");
+    EXPECT_EQ(Recusa(4, 1.0, 1.1), "O título deve estar entre 0 e 1");
+    EXPECT_TRUE(linhas.empty());
+}
+
+TEST_F(Estado, BadOptionIsRefusedAfterTheSaturatedPhases)
+{
+    TSat = -1.0;
+    Liquido[1] = -1.0;
+    EXPECT_EQ(Recusa(7, 1.0, 0.0), "Opção inválida: use 1, 2, 3 ou 4");
+    EXPECT_NEAR(TSat, 179.91, 0.01);
+    EXPECT_NEAR(Liquido[1], 1.1273, 0.001);
+}
+
+TEST_F(Estado, TemperatureExactlyAtSaturationDoesNotFixTheState)
+{
+    Calcular(1, 1.0, 250.0);  // leaves a vapour state behind
+    Calcular(4, 1.0, 0.5);
+    const double tSat = TSat;
+    EXPECT_EQ(Recusa(1, 1.0, tSat), "Na saturação, pressão e temperatura não definem o estado: use a opção 4");
+    // One ulp either side is a state again.
+    Calcular(1, 1.0, std::nextafter(tSat, 1000.0));
+    EXPECT_EQ(regiao, 3);
+    Calcular(1, 1.0, std::nextafter(tSat, 0.0));
+    EXPECT_EQ(regiao, 1);
+}
+
+TEST_F(Estado, ResultDoesNotDependOnThePreviousComputation)
+{
+    const TEstado primeiro = Calcular(3, 5.0, 6.5);
+    Calcular(2, 0.01, 100.0);
+    Calcular(1, 19.0, 1300.0);
+    const TEstado segundo = Calcular(3, 5.0, 6.5);
+    EXPECT_EQ(primeiro.valores, segundo.valores);
+}
+
+TEST_F(Estado, EntropyVapourMetaqualityDiffersFromTheEntropyFigure)
+{
+    const TEstado e = Calcular(3, 1.0, 7.0);
+    const double figura = (7.0 - Liquido[6]) / (Vapor[6] - Liquido[6]);
+    EXPECT_GT(figura, 1.0);
+    EXPECT_GT(std::fabs(e[11] - figura), 0.001);
+}
+
+}  // namespace
