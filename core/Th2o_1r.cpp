@@ -46,6 +46,14 @@ constexpr int32_t MODO_SATURACAO = 12;       // RESIDUOS mode of a saturated pha
 // Slots of the property record.
 constexpr int V = 1, T = 2, P = 3, U = 4, H = 5, S = 6, EX = 7, X = 11;
 
+// Abandons the computation. Out of line, so that the routines of the
+// computation need no cleanup of their own and a floating-point fault can
+// unwind through them from any instruction.
+[[noreturn, gnu::noinline]] void Recusar(const char* mensagem)
+{
+    throw ErroCalculo(mensagem);
+}
+
 // v and t from z, then p, u, h, s from the fundamental equation and the exergy.
 void COMPLETAR(TEstado& R, const TVetor& z)
 {
@@ -158,7 +166,7 @@ void GAUSS(int32_t n, const TMatriz& A, TVetor& x)
                 DIAGNOSTICO("GAUSS INFORMA: COEFICIENTES MUITO PEQUENOS");
             if (escala == 0.0) {
                 DIAGNOSTICO("GAUSS INFORMA: SISTEMA DE EQUACOES APRESENTA REDUNDANCIA > HALT");
-                throw ErroCalculo("Sistema de equações singular");
+                Recusar("Sistema de equações singular");
             }
             razao[r] = std::fabs(a(r, k)) / escala;
         }
@@ -225,7 +233,7 @@ void ESTADO(int32_t opcao, int32_t& regiao, TEstado& estado)
     }
 
     if (PDado > P_MAXIMA || PDado < P_MINIMA)
-        throw ErroCalculo("Pressão fora da faixa aceita (do ponto triplo a 190 bar)");
+        Recusar("Pressão fora da faixa aceita (do ponto triplo a 190 bar)");
 
     TSat = TSAT_INICIAL;
     CALCTSAT(LIMITE_TSAT, TSat, PDado, TOL_TSAT);
@@ -256,18 +264,18 @@ void ESTADO(int32_t opcao, int32_t& regiao, TEstado& estado)
     switch (opcaoDada) {
     case 1:
         if (Prop2 == TSat)
-            throw ErroCalculo("Na saturação, pressão e temperatura não definem o estado: use a opção 4");
+            Recusar("Na saturação, pressão e temperatura não definem o estado: use a opção 4");
         x = static_cast<long double>(Prop2) / TSat;
         break;
     case 2: x = (static_cast<long double>(Prop2) - hL) / (static_cast<long double>(hV) - hL); break;
     case 3: x = (static_cast<long double>(Prop2) - sL) / (static_cast<long double>(sV) - sL); break;
     case 4:
         if (Prop2 < 0.0 || Prop2 > 1.0)
-            throw ErroCalculo("O título deve estar entre 0 e 1");
+            Recusar("O título deve estar entre 0 e 1");
         x = Prop2;
         break;
     default:
-        throw ErroCalculo("Opção inválida: use 1, 2, 3 ou 4");
+        Recusar("Opção inválida: use 1, 2, 3 ou 4");
     }
 
     if (x >= 0.0L && x <= 1.0L && opcaoDada > 1) {
