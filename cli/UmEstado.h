@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+struct EstadoJanela;
+
+// The decimal separator of the system's regional settings (LC_ALL, LC_NUMERIC,
+// LANG), as the window reads it; '.' when the locale's separator is not a
+// single ASCII character.
+char SeparadorDecimalDoSistema();
+
+// The eight output boxes in the window's top-to-bottom order, one per line as
+// "<label>: <%15.5e text>", then "Região: <code>"; each line ends in '\n'.
+std::string TextoUmEstado(const EstadoJanela& estado, char separador);
