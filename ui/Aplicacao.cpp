@@ -1,0 +1,114 @@
+#include "ui/Aplicacao.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QObject>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/Erros.h"
+
+namespace {
+
+char separador = '.';
+
+// Only '.' and ',' are decimal separators here; a locale with any other
+// separator falls back to the default '.'.
+char SeparadorDe(const QLocale& local)
+{
+    return local.decimalPoint() == QLatin1String(",") ? ',' : '.';
+}
+
+// Qt reads the system locale once per process, so a change of settings is read
+// from the environment again, in the order the C library uses.
+QLocale LocaleNumericaAtual()
+{
+    QByteArray nome = qgetenv("LC_ALL");
+    if (nome.isEmpty())
+        nome = qgetenv("LC_NUMERIC");
+    if (nome.isEmpty())
+        nome = qgetenv("LANG");
+    return nome.isEmpty() ? QLocale::c() : QLocale(QString::fromLatin1(nome));
+}
+
+// Watches the application's events for an announced change of regional settings.
+class VigiaRegional : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::LocaleChange)
+            LerConfiguracaoRegional();
+        return QObject::eventFilter(alvo, evento);
+    }
+};
+
+}  // namespace
+
+QString TituloDoPrograma(const QString& caminho)
+{
+    const QString nome = QFileInfo(caminho).fileName().section(QLatin1Char('.'), 0, 0);
+    if (nome.isEmpty())
+        return nome;
+    return nome.left(1) + nome.mid(1).toLower();
+}
+
+void IniciarAplicacao(QApplication& aplicacao)
+{
+    QCoreApplication::setApplicationName(TituloDoPrograma(QCoreApplication::applicationFilePath()));
+    separador = SeparadorDe(QLocale::system());
+    aplicacao.installEventFilter(new VigiaRegional(&aplicacao));
+}
+
+QString TituloAplicacao()
+{
+    return QCoreApplication::applicationName();
+}
+
+char SeparadorDecimal()
+{
+    return separador;
+}
+
+void LerConfiguracaoRegional()
+{
+    separador = SeparadorDe(LocaleNumericaAtual());
+}
+
+void MostrarErro(QWidget* janela, const std::string& mensagem)
+{
+    QMessageBox caixa(QMessageBox::Critical, TituloAplicacao(),
+                      QString::fromStdString(TextoCaixaErro(mensagem)), QMessageBox::Ok, janela);
+    // The message quotes the user's text: never read it as markup.
+    caixa.setTextFormat(Qt::PlainText);
+    caixa.exec();
+}
+
+void ExecutarComando(QWidget* janela, const std::function<void()>& comando)
+{
+    try {
+        comando();
+    } catch (const std::exception& erro) {
+        MostrarErro(janela, erro.what());
+    }
+}
+
+void MostrarJanelaPrincipal(QWidget& janela)
+{
+    const QRect tela = janela.screen()->geometry();
+    const QSize tamanho = janela.frameGeometry().size();
+    const int x = tela.x() + std::max(0, (tela.width() - tamanho.width()) / 2);
+    const int y = tela.y() + std::max(0, (tela.height() - tamanho.height()) / 2);
+    janela.move(x, y);
+    janela.show();
+}
