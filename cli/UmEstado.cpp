@@ -8,10 +8,7 @@
 
 char SeparadorDecimalDoSistema()
 {
-    const QString ponto = QLocale::system().decimalPoint();
-    if (ponto.size() == 1 && ponto.at(0).unicode() < 0x80)
-        return static_cast<char>(ponto.at(0).unicode());
-    return '.';
+    return QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.';
 }
 
 std::string TextoUmEstado(const EstadoJanela& estado, char separador)

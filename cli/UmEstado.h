@@ -4,9 +4,8 @@
 
 struct EstadoJanela;
 
-// The decimal separator of the system's regional settings (LC_ALL, LC_NUMERIC,
-// LANG), as the window reads it; '.' when the locale's separator is not a
-// single ASCII character.
+// The decimal separator of the system's regional settings (LC_ALL, then
+// LC_NUMERIC, then LANG), as the window reads it: ',' or '.'.
 char SeparadorDecimalDoSistema();
 
 // The eight output boxes in the window's top-to-bottom order, one per line as
