@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>

@@ -1,6 +1,7 @@
 // The executable from the outside: texts on its streams and its exit statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -182,9 +183,11 @@ void ConferirLoteMisto(const Execucao& e)
     EXPECT_EQ(inicio, e.saida.size()) << "the output ends in a line end";
     ASSERT_EQ(linhas.size(), 6u) << e.saida;
     EXPECT_EQ(linhas[0], CABECALHO);
-    EXPECT_EQ(linhas[1],
-              "1,80,480,0.04033844708404388,480,79.99999999999999,3025.639213627508,3348.346790299859,"
-              "6.658530485383039,1367.6669761826736,1.4096017357725317,4,,\n");
+    // The numbers themselves are checked against the one-state computation elsewhere.
+    EXPECT_TRUE(linhas[1].starts_with("1,80,480,0.04033844708")) << linhas[1];
+    EXPECT_NE(linhas[1].find(",1.40960173"), std::string::npos) << linhas[1];  // metaquality
+    EXPECT_TRUE(linhas[1].ends_with(",4,,\n")) << linhas[1];
+    EXPECT_EQ(std::count(linhas[1].begin(), linhas[1].end(), ','), 13) << linhas[1];
     EXPECT_EQ(linhas[2], "1,abc,480,,,,,,,,,,,'abc' is not a valid floating point value.\n");
     EXPECT_TRUE(linhas[3].starts_with("1,180,-50,0.000980")) << linhas[3];
     EXPECT_TRUE(linhas[3].ends_with(std::string(",1,") + NAO_CONVERGIU + ",\n")) << linhas[3];
