@@ -1,6 +1,9 @@
 #include "core/Tvp03r.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -13,6 +16,7 @@ namespace {
 constexpr long double R = 0.46151L;           // kJ/(kg K), gas constant
 constexpr long double KELVIN = 273.15L;       // K, offset from C to K
 constexpr long double MIL = 1000.0L;          // K, tau = MIL / T
+constexpr long double MILESIMO = 0.001L;      // 1/K, theta = MILESIMO T = 1/tau
 constexpr long double E = 4.8L;               // cm3/g, factor of the exponential terms
 constexpr long double GUARDA = 1e-10L;        // 1000/K, keeps (tau - tauc) + GUARDA off zero
 
@@ -45,6 +49,7 @@ constexpr double A[LINHAS + 1][COLUNAS + 1] = {
     {0, -416.0586, -209.88866, -733.96848, 10.401717, 645.8188, 399.1757, 71.531353},
 };
 static_assert(std::size(A) == LINHAS + 1);
+static_assert(A[5][3] == 0 && A[6][4] == 0 && A[7][5] == 0 && A[8][6] == 0 && A[8][7] == 0);
 
 // Saturation pressure of the same steam tables, ln(ps/pc) = 1e-5 tau (tc - t) S(w):
 // coefficients F1..F8 (slot 0 unused).
@@ -56,7 +61,58 @@ constexpr long double ESCALA_F = 0.00001L;    // scale of the exponent
 constexpr long double W0 = 0.65L;             // w = W0 - W1 t
 constexpr long double W1 = 0.01L;             // 1/C
 
+// ----------------------------------------------------------------------------
+// e^x in extended precision for the exponential terms of Q. The library's
+// expl takes a slow path for many arguments of -E rho; this one reduces x to
+// r = x - k ln2/64 (Cody-Waite split, |r| <= ln2/128), takes e^r from its
+// Taylor polynomial to r^7 (remainder below 3e-20) and scales by 2^(k/64).
+// Relative error a few units of the extended last place. Arguments far out go to the library, so that
+// overflow still faults and underflow stays silent.
+// ----------------------------------------------------------------------------
+
+constexpr int PASSOS_EXP = 64;                                  // table steps per octave
+constexpr long double INVERSO_PASSO_EXP = PASSOS_EXP / __builtin_logl(2.0L);
+// ln2/64 = PASSO_ALTO + PASSO_BAIXO: the high part has 24 significant bits, so
+// k PASSO_ALTO is exact; the low part carries the rest of ln2/64 (to 36 digits).
+constexpr long double PASSO_ALTO = 0.010830424726009368896484375L;
+constexpr long double PASSO_BAIXO = -2.97602234368401231022159911238203104e-11L;
+static_assert(static_cast<float>(PASSO_ALTO) == PASSO_ALTO);
+constexpr long double LIMITE_EXP = 11000.0L;                    // |x| beyond: library
+constexpr int VIES_EXPOENTE = 16383;                            // extended exponent bias
+
+// 2^(j/64), j = 0..63, correctly rounded by the compiler.
+constexpr auto POTENCIAS_DE_2 = [] {
+    std::array<long double, PASSOS_EXP> tabela{};
+    for (int j = 0; j < PASSOS_EXP; ++j)
+        tabela[j] = __builtin_exp2l(static_cast<long double>(j) / PASSOS_EXP);
+    return tabela;
+}();
+
+// 1/k! of the Taylor polynomial.
+constexpr long double FAT2 = 1.0L / 2, FAT3 = FAT2 / 3, FAT4 = FAT3 / 4, FAT5 = FAT4 / 5, FAT6 = FAT5 / 6,
+                      FAT7 = FAT6 / 7;
+
 }  // namespace
+
+long double ExpEstendido(long double x)
+{
+    if (!(x > -LIMITE_EXP && x < LIMITE_EXP))
+        return std::exp(x);
+    const long double kf = __builtin_rintl(x * INVERSO_PASSO_EXP);
+    const long k = static_cast<long>(kf);
+    const long double r = (x - kf * PASSO_ALTO) - kf * PASSO_BAIXO;
+    const long double er = 1.0L + r * (1.0L + r * (FAT2 + r * (FAT3 + r * (FAT4 + r * (FAT5 + r * (FAT6 + r * FAT7))))));
+    const long j = k & (PASSOS_EXP - 1);
+    const long m = (k - j) / PASSOS_EXP;
+    // 2^m from its bit pattern: significand 1.0, biased exponent m + bias.
+    struct {
+        std::uint64_t significando;
+        std::uint16_t expoente;
+    } bits{UINT64_C(1) << 63, static_cast<std::uint16_t>(m + VIES_EXPOENTE)};
+    long double escala;
+    std::memcpy(&escala, &bits, 10);
+    return POTENCIAS_DE_2[j] * er * escala;
+}
 
 long double POTENCIA(long double x, int32_t n)
 {
@@ -75,39 +131,39 @@ void HELMHOLTZ(double v, double t, double& p, double& u, double& h, double& s)
     const long double tau = MIL / T;
     const long double lnT = std::log(T);
 
-    // Ideal-gas internal energy u0 = d(psi0 tau)/dtau.
-    long double tau_k = tau;
-    long double u0 = C[1];
-    for (int k = 1; k <= 4; ++k) {
-        tau_k = tau_k * tau;
-        u0 = u0 - static_cast<long double>(k) * C[k + 2] / tau_k;
-    }
-    u0 = u0 + C[7] * (lnT - 1.0L) - C[8] / tau;
-
-    // Ideal-gas temperature derivative g0 = dpsi0/dT, theta = T/1000.
-    const long double theta = T / MIL;
+    // Ideal-gas parts, with theta = T/1000 = 1/tau:
+    // u0 = d(psi0 tau)/dtau = C1 - sum k C(k+2) theta^(k+1) + C7 (ln T - 1) - C8 theta,
+    // g0 = dpsi0/dT = C7/T + (C2 + sum (k+1) C(k+2) theta^k + C8 (ln T + 1))/1000.
+    const long double theta = MILESIMO * T;
     long double theta_k = 1.0L;
+    long double u0 = C[1];
     long double soma_g = C[2];
     for (int k = 1; k <= 4; ++k) {
         theta_k = theta_k * theta;
+        u0 = u0 - static_cast<long double>(k) * C[k + 2] * (theta_k * theta);
         soma_g = soma_g + static_cast<long double>(k + 1) * C[k + 2] * theta_k;
     }
-    const long double g0 = C[7] / T + soma_g / MIL + C[8] * (lnT + 1.0L) / MIL;
+    u0 = u0 + C[7] * (lnT - 1.0L) - C[8] * theta;
+    const long double g0 = (C[7] * tau + soma_g + C[8] * (lnT + 1.0L)) * MILESIMO;
 
-    // Column brackets B(j) and their density derivatives B'(j).
-    const long double eta = std::exp(-E * rho);
+    // Column brackets B(j) = sum A(i, j) (rho - rhoa(j))^(i-1) + eta (A(9, j) + A(10, j) rho)
+    // and their density derivatives B'(j), the polynomials in nested form; the
+    // zero entries of rows 5 to 8 in columns 3 to 7 are left out.
+    const long double eta = ExpEstendido(-E * rho);
     long double B[COLUNAS + 1];
     long double B_rho[COLUNAS + 1];
+#pragma GCC unroll 7
     for (int j = 1; j <= COLUNAS; ++j) {
         const long double d_rho = rho - RHO_A[j];
-        long double pi = 1.0L;
-        long double b = A[1][j];
-        long double b_rho = 0.0L;
-        for (int i = 2; i <= 8; ++i) {
-            b_rho = b_rho + static_cast<long double>(i - 1) * A[i][j] * pi;
-            pi = pi * d_rho;
-            b = b + A[i][j] * pi;
+        const int ultima = j <= 2 ? 8 : 4;  // last row with a non-zero entry
+        long double b = A[ultima][j];
+        long double b_rho = static_cast<long double>(ultima - 1) * A[ultima][j];
+#pragma GCC unroll 7
+        for (int i = ultima - 1; i >= 2; --i) {
+            b = A[i][j] + d_rho * b;
+            b_rho = static_cast<long double>(i - 1) * A[i][j] + d_rho * b_rho;
         }
+        b = A[1][j] + d_rho * b;
         const long double exponencial = eta * (A[9][j] + A[10][j] * rho);
         B[j] = b + exponencial;
         B_rho[j] = b_rho + eta * A[10][j] - E * exponencial;
@@ -117,18 +173,21 @@ void HELMHOLTZ(double v, double t, double& p, double& u, double& h, double& s)
     // is taken literally, kept finite by the guard.
     const long double delta_c = tau - TAU_C;
     const long double delta_a = tau - TAU_A[2];
-    long double S = B[1] / (delta_c + GUARDA);
-    long double S_rho = B_rho[1] / (delta_c + GUARDA);
+    long double pot_delta[COLUNAS - 1];  // delta_a^k, k = 0..5
+    for (int k = 0; k <= COLUNAS - 2; ++k)
+        pot_delta[k] = POTENCIA(delta_a, k);
+    const long double inverso_c = 1.0L / (delta_c + GUARDA);
+    long double S = B[1] * inverso_c;
+    long double S_rho = B_rho[1] * inverso_c;
     for (int j = 2; j <= COLUNAS; ++j) {
-        const long double potencia = POTENCIA(delta_a, j - 2);
-        S = S + potencia * B[j];
-        S_rho = S_rho + potencia * B_rho[j];
+        S = S + pot_delta[j - 2] * B[j];
+        S_rho = S_rho + pot_delta[j - 2] * B_rho[j];
     }
     const long double Q = delta_c * S;
     const long double Q_rho = delta_c * S_rho;
     long double Q_tau = B[2];
     for (int j = 3; j <= COLUNAS; ++j)
-        Q_tau = Q_tau + POTENCIA(delta_a, j - 3) * (delta_a + (j - 2) * delta_c) * B[j];
+        Q_tau = Q_tau + pot_delta[j - 3] * (delta_a + (j - 2) * delta_c) * B[j];
 
     const long double fator_p = 1.0L + rho * Q + rho * rho * Q_rho;
     p = rhoRT * fator_p;

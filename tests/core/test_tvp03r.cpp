@@ -26,6 +26,37 @@ TEST(Potencia, MultipliesNTimesAndGivesOneForNonPositiveExponents)
         EXPECT_EQ(POTENCIA(c.x, c.n), c.esperado) << "POTENCIA(" << static_cast<double>(c.x) << ", " << c.n << ")";
 }
 
+TEST(ExpEstendido, AgreesWithTheLibraryToAFewUnitsOfTheExtendedLastPlace)
+{
+    long double pior = 0.0L;
+    long double onde = 0.0L;
+    for (long double x = -100.0L; x < 5.0L; x += 0.000731L) {
+        const long double esperado = std::exp(x);
+        const long double erro = std::fabs(ExpEstendido(x) - esperado) / esperado;
+        if (erro > pior) {
+            pior = erro;
+            onde = x;
+        }
+    }
+    // 3e-19 is about three units of the extended last place; a double-precision
+    // result (1e-16) or a wrong table entry fails.
+    EXPECT_LT(pior, 3e-19L) << "at x = " << static_cast<double>(onde);
+    EXPECT_EQ(ExpEstendido(0.0L), 1.0L);
+}
+
+TEST(ExpEstendido, FarArgumentsUnderflowSilentlyAndOverflowFaults)
+{
+    long double r = -1.0L;
+    CalculoProtegido([&] { r = ExpEstendido(-20000.0L); });
+    EXPECT_EQ(r, 0.0L);
+    try {
+        CalculoProtegido([&] { r = ExpEstendido(20000.0L); });
+        FAIL() << "no fault, r = " << static_cast<double>(r);
+    } catch (const ErroPontoFlutuante& e) {
+        EXPECT_STREQ(e.what(), "Floating point overflow");
+    }
+}
+
 TEST(Helmholtz, EnthalpyMinusInternalEnergyIsPressureTimesVolume)
 {
     // Liquid, vapour and supercritical states across the range of the equation.
