@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QObject>
@@ -49,6 +51,25 @@ protected:
     {
         if (evento->type() == QEvent::LocaleChange)
             LerConfiguracaoRegional();
+        return QObject::eventFilter(alvo, evento);
+    }
+};
+
+// Selects the text of an edit box that gains the focus from the keyboard, from
+// the program or with its window; a click places the cursor instead.
+class SelecaoAoEntrar : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusIn) {
+            const Qt::FocusReason razao = static_cast<QFocusEvent*>(evento)->reason();
+            auto* caixa = qobject_cast<QLineEdit*>(alvo);
+            if (caixa != nullptr && razao != Qt::MouseFocusReason && razao != Qt::PopupFocusReason)
+                caixa->selectAll();
+        }
         return QObject::eventFilter(alvo, evento);
     }
 };
@@ -101,6 +122,13 @@ void ExecutarComando(QWidget* janela, const std::function<void()>& comando)
     } catch (const std::exception& erro) {
         MostrarErro(janela, erro.what());
     }
+}
+
+void SelecionarTextoAoEntrar(QWidget& janela)
+{
+    auto* selecao = new SelecaoAoEntrar(&janela);
+    for (QLineEdit* caixa : janela.findChildren<QLineEdit*>())
+        caixa->installEventFilter(selecao);
 }
 
 void MostrarJanelaPrincipal(QWidget& janela)

@@ -36,6 +36,10 @@ void MostrarErro(QWidget* janela, const std::string& mensagem);
 // Runs a user action; an error it raises abandons it and is shown in the error box.
 void ExecutarComando(QWidget* janela, const std::function<void()>& comando);
 
+// Makes every edit box of the window select its whole text whenever it gains
+// the focus other than by a mouse click (Qt alone does it for Tab only).
+void SelecionarTextoAoEntrar(QWidget& janela);
+
 // Shows the main window centred on its screen, never above or left of the
 // screen's top-left corner.
 void MostrarJanelaPrincipal(QWidget& janela);

@@ -42,6 +42,7 @@ void Escrever(QLineEdit* caixa, long double valor, char separador)
 TFAQUATAB::TFAQUATAB(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);
+    SelecionarTextoAoEntrar(*this);
     connect(PROP, &QPushButton::clicked, this, [this] { ExecutarComando(this, [this] { PROPClick(); }); });
 }
 
