@@ -63,6 +63,20 @@ void COMPLETAR(TEstado& R, const TVetor& z)
     R[EX] = EXERGIA(R[H], H0, T0, R[S], S0);
 }
 
+// One saturated phase at TSat and PDado from the starting volume v0 (cm3/g):
+// a one-unknown solve in mode 12, then the record with its quality.
+void FASESATURADA(double v0, int32_t opcao, TEstado& fase, double titulo)
+{
+    TVetor z;
+    z[1] = v0;
+    z[2] = TSat;
+    Modo = MODO_SATURACAO;
+    SISTEMA(1, LIMITE_NEWTON, z, DELTA, TOL_NEWTON);
+    Modo = opcao;
+    COMPLETAR(fase, z);
+    fase[X] = titulo;
+}
+
 }  // namespace
 
 void RESPSAT(double t, double p, double& r)
@@ -238,25 +252,12 @@ void ESTADO(int32_t opcao, int32_t& regiao, TEstado& estado)
     TSat = TSAT_INICIAL;
     CALCTSAT(LIMITE_TSAT, TSat, PDado, TOL_TSAT);
 
-    TVetor z;
-    z[1] = V_LIQUIDO;
-    z[2] = TSat;
-    Modo = MODO_SATURACAO;
-    SISTEMA(1, LIMITE_NEWTON, z, DELTA, TOL_NEWTON);
-    Modo = opcaoDada;
-    COMPLETAR(Liquido, z);
-    Liquido[X] = 0.0;
-
-    z[1] = (TSat + KELVIN) * R_VAPOR / PDado;
-    z[2] = TSat;
-    Modo = MODO_SATURACAO;
-    SISTEMA(1, LIMITE_NEWTON, z, DELTA, TOL_NEWTON);
-    Modo = opcaoDada;
-    COMPLETAR(Vapor, z);
-    Vapor[X] = 1.0;
+    FASESATURADA(V_LIQUIDO, opcaoDada, Liquido, 0.0);
+    FASESATURADA((TSat + KELVIN) * R_VAPOR / PDado, opcaoDada, Vapor, 1.0);
 
     const double hL = Liquido[H], sL = Liquido[S];
     const double vV = Vapor[V], hV = Vapor[H], sV = Vapor[S];
+    TVetor z;
 
     // Quality figure that classifies the state; kept in extended precision so
     // that under option 1 it equals 1 only for t exactly at TSat.
