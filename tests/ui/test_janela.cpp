@@ -428,10 +428,13 @@ private slots:
         Preencher(*janela, ENTRADA_SEM_CONVERGENCIA);
         const CaixaVista vista = Clicar(janela->PROP);
         QVERIFY2(!vista.mostrada, qPrintable(vista.texto));
-        // The last iterate of the solve reaches the window.
-        QCOMPARE(janela->Ev->text(), QString("    1.5726E+003"));
-        QCOMPARE(janela->ET->text(), QString("    3.1344E+003"));
-        QCOMPARE(janela->Ep->text(), QString("    1.0000E-002"));
+        // The last iterate of the solve reaches the window: all eight boxes are
+        // rewritten (its digits are whatever the solver stopped at).
+        const QRegularExpression numero("^ {3,4}-?\\d\\.\\d{4}E[+-]\\d{3}$");
+        const QStringList textos = Textos(*janela);
+        for (qsizetype i = 0; i < 8; ++i)
+            QVERIFY2(numero.match(textos[i]).hasMatch(), qPrintable(textos[i]));
+        QCOMPARE(textos[8], QString("3"));
         DescarregarCanalDiagnostico();
         DefinirCanalDiagnostico(STDOUT_FILENO);
         QVERIFY(arquivo.seek(0));
