@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -74,6 +75,24 @@ TEST_F(Canal, FullBufferIsWrittenOutAndNothingIsLost)
     // Choosing another descriptor writes out what the buffer still holds.
     DefinirCanalDiagnostico(STDOUT_FILENO);
     EXPECT_EQ(LerArquivo(fd), esperado);
+    ::close(fd);
+}
+
+TEST_F(Canal, BufferIsWrittenOutWhenTheProgramEnds)
+{
+    const int fd = ArquivoTemporario();
+    ASSERT_GE(fd, 0);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        DefinirCanalDiagnostico(fd);
+        DIAGNOSTICO("ATINGIDO O MAXIMO DE ITERACOES = ", 20);
+        std::exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    EXPECT_EQ(LerArquivo(fd), "ATINGIDO O MAXIMO DE ITERACOES = 20\r\n");
     ::close(fd);
 }
 
