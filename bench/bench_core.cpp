@@ -38,7 +38,7 @@ void BM_ESTADO(benchmark::State& estado, RamoBench ramo)
     for (auto _ : estado) {
         registro = TEstado{};
         registro[3] = ramo.p;
-        registro[SlotDoValor(ramo.opcao)] = ramo.valor;
+        registro[SlotDaOpcao(ramo.opcao)] = ramo.valor;
         CalculoProtegido([&] { ESTADO(ramo.opcao, regiao, registro); });
         benchmark::DoNotOptimize(registro);
     }

@@ -37,7 +37,7 @@ int main()
     for (const auto& ramo : RAMOS) {
         TEstado registro;
         registro[3] = ramo.p;
-        registro[SlotDoValor(ramo.opcao)] = ramo.valor;
+        registro[SlotDaOpcao(ramo.opcao)] = ramo.valor;
         int32_t regiao = 0;
         chamadasHelmholtz = chamadasPsat = 0;
         CalculoProtegido([&] { ESTADO(ramo.opcao, regiao, registro); });

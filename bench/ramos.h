@@ -24,8 +24,3 @@ inline constexpr RamoBench RAMOS[] = {
     {"opcao3_regiao1_liquido", 3, 1.0, 1.0},
     {"opcao4_regiao2_mistura", 4, 1.0, 0.5},
 };
-
-inline int SlotDoValor(int32_t opcao)
-{
-    return opcao == 1 ? 2 : opcao == 2 ? 5 : opcao == 3 ? 6 : 11;
-}

@@ -14,18 +14,6 @@ constexpr long double CM3G_POR_M3KG = 1000.0L;  // (cm3/g)/(m3/kg)
 constexpr double PRESSAO_MAXIMA = 19.0;         // MPa, higher pressures are computed at 190 bar
 constexpr double TEMPERATURA_MAXIMA = 1300.0;   // C, higher temperatures are computed at 1300 C
 
-// Slot of the record that holds the second property of each option.
-int SlotDaOpcao(int32_t opcao)
-{
-    switch (opcao) {
-    case 1: return 2;   // t
-    case 2: return 5;   // h
-    case 3: return 6;   // s
-    case 4: return 11;  // quality
-    default: return 0;  // none: the driver rejects the option
-    }
-}
-
 }  // namespace
 
 EstadoJanela CalcularEstadoJanela(std::string_view opcao, std::string_view pressaoBar,

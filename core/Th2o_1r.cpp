@@ -232,19 +232,25 @@ void SISTEMA(int32_t n, int32_t limit, TVetor& x, double delta, double tol, TRes
     DIAGNOSTICO("SISTEMA INFORMA: NUMERO MAXIMO DE ITERACOES EXCEDIDO");
 }
 
+int SlotDaOpcao(int32_t opcao)
+{
+    switch (opcao) {
+    case 1: return T;
+    case 2: return H;
+    case 3: return S;
+    case 4: return X;
+    default: return 0;
+    }
+}
+
 void ESTADO(int32_t opcao, int32_t& regiao, TEstado& estado)
 {
     Modo = opcao;
     const int32_t opcaoDada = opcao;
 
     PDado = estado[P];
-    switch (opcaoDada) {
-    case 1: Prop2 = estado[T]; break;
-    case 2: Prop2 = estado[H]; break;
-    case 3: Prop2 = estado[S]; break;
-    case 4: Prop2 = estado[X]; break;
-    default: break;
-    }
+    if (const int slot = SlotDaOpcao(opcaoDada); slot != 0)
+        Prop2 = estado[slot];
 
     if (PDado > P_MAXIMA || PDado < P_MINIMA)
         Recusar("Pressão fora da faixa aceita (do ponto triplo a 190 bar)");

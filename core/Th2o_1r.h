@@ -64,6 +64,10 @@ void GAUSS(int32_t n, const TMatriz& A, TVetor& x);
 void SISTEMA(int32_t n, int32_t limit, TVetor& x, double delta, double tol,
              TResiduos residuos = RESIDUOS);
 
+// Slot of the property record that carries the second property of an option:
+// 2 (t) for 1, 5 (h) for 2, 6 (s) for 3, 11 (quality) for 4; 0 for any other.
+int SlotDaOpcao(int32_t opcao);
+
 // State driver: option 1 (p, t), 2 (p, h), 3 (p, s) or 4 (p, quality). Reads
 // slot 3 and the option's slot 2, 5, 6 or 11 of estado; on success writes all
 // eleven slots and the region code (1 liquid, 2 mixture, 3 vapour, 4 above

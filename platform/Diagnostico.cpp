@@ -1,9 +1,9 @@
 #include "platform/Diagnostico.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
-#include <algorithm>
 #include <cstring>
 
 #include <sys/stat.h>

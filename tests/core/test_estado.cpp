@@ -19,8 +19,7 @@ protected:
     {
         TEstado estado;
         estado[3] = p;
-        const int slot = opcao == 1 ? 2 : opcao == 2 ? 5 : opcao == 3 ? 6 : 11;
-        estado[slot] = valor;
+        estado[SlotDaOpcao(opcao)] = valor;
         estado[8] = estado[9] = estado[10] = 5.0;
         regiao = -1;
         CalculoProtegido([&] { ESTADO(opcao, regiao, estado); });
@@ -35,8 +34,8 @@ protected:
         for (int i = 1; i <= 11; ++i)
             estado[i] = -7.0;
         estado[3] = p;
-        const int slot = opcao == 1 ? 2 : opcao == 2 ? 5 : opcao == 3 ? 6 : 11;
-        estado[slot] = valor;
+        if (const int slot = SlotDaOpcao(opcao); slot != 0)
+            estado[slot] = valor;
         const TEstado antes = estado;
         int32_t r = -9;
         try {
