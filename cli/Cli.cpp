@@ -9,11 +9,12 @@
 
 #include <unistd.h>
 
-#include "cli/EstadoJanela.h"
+#include "calc/Calculo.h"
 #include "cli/Lote.h"
 #include "cli/UmEstado.h"
 #include "platform/Diagnostico.h"
 #include "platform/Erros.h"
+#include "platform/Regional.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ constexpr char EXPLICACAO[] =
 
 int UmEstado(const char* opcao, const char* pressao, const char* valor)
 {
-    const char separador = SeparadorDecimalDoSistema();
+    const char separador = SeparadorDecimalRegional();
     std::string texto;
     try {
-        texto = TextoUmEstado(CalcularEstadoJanela(opcao, pressao, valor, separador), separador);
+        texto = TextoUmEstado(CalcularEstadoJanela(LerTextosOpcao(opcao, pressao, valor, separador)), separador);
     } catch (const std::exception& erro) {
         DescarregarCanalDiagnostico();
         std::fprintf(stderr, "%s\n", TextoCaixaErro(erro.what()).c_str());

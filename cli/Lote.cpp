@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "calc/Calculo.h"
 #include "cli/Csv.h"
-#include "cli/EstadoJanela.h"
 #include "cli/Progresso.h"
 #include "platform/Conversoes.h"
 #include "platform/Diagnostico.h"
@@ -110,13 +110,9 @@ struct ProcessadorLote::Leitor {
 ProcessadorLote::ProcessadorLote(Progresso* progresso)
     : leitor_(std::make_unique<Leitor>()), progresso_(progresso), saida_(CABECALHO)
 {
-    DefinirOuvinteDiagnostico(&ProcessadorLote::Ouvir, this);
 }
 
-ProcessadorLote::~ProcessadorLote()
-{
-    DefinirOuvinteDiagnostico(nullptr, nullptr);
-}
+ProcessadorLote::~ProcessadorLote() = default;
 
 void ProcessadorLote::Alimentar(std::string_view pedaco)
 {
@@ -191,14 +187,13 @@ void ProcessadorLote::FimDeRegistro(int, void* contexto)
     }
 }
 
-void ProcessadorLote::Ouvir(void* contexto, std::string_view linha)
+void ProcessadorLote::Escuta::Linha(std::string_view linha)
 {
-    auto* lote = static_cast<ProcessadorLote*>(contexto);
-    if (!lote->aviso_.empty())
-        lote->aviso_ += SEPARADOR_AVISOS;
-    lote->aviso_ += linha;
-    if (lote->progresso_ != nullptr)
-        lote->progresso_->LinhaDiagnostico(linha.size());
+    if (!lote_.aviso_.empty())
+        lote_.aviso_ += SEPARADOR_AVISOS;
+    lote_.aviso_ += linha;
+    if (lote_.progresso_ != nullptr)
+        lote_.progresso_->LinhaDiagnostico(linha.size());
 }
 
 void ProcessadorLote::Campo(std::string_view campo)
@@ -233,7 +228,8 @@ void ProcessadorLote::Registro()
     try {
         if (campos != CAMPOS_ESPERADOS)
             throw ErroCampos(campos);
-        const EstadoJanela estado = CalcularEstadoJanela(campos_[0], campos_[1], campos_[2], '.');
+        const EstadoJanela estado =
+            CalcularEstadoJanelaReentrante(LerTextosOpcao(campos_[0], campos_[1], campos_[2], '.'));
         for (const long double valor : {estado.volume, estado.temperatura, estado.pressao,
                                         estado.energia, estado.entalpia, estado.entropia,
                                         estado.exergia, estado.metatitulo}) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Diagnostico.h"
+
 class Progresso;
 
 // The batch form: CSV rows opcao,pressao_bar,valor ('.' as decimal point) in,
@@ -40,7 +42,6 @@ private:
 
     static void FimDeCampo(void* dados, std::size_t tamanho, void* contexto);
     static void FimDeRegistro(int terminador, void* contexto);
-    static void Ouvir(void* contexto, std::string_view linha);
 
     void Campo(std::string_view campo);
     void Registro();
@@ -48,7 +49,18 @@ private:
     void Analisar(std::string_view pedaco);
     void RelancarPendente();
 
+    // The diagnostic lines of the row being computed go into aviso_.
+    class Escuta : public EscutaDiagnostico {
+    public:
+        explicit Escuta(ProcessadorLote& lote) : lote_(lote) {}
+        void Linha(std::string_view linha) override;
+
+    private:
+        ProcessadorLote& lote_;
+    };
+
     std::unique_ptr<Leitor> leitor_;
+    Escuta escuta_{*this};
     Progresso* progresso_;
     std::string campos_[3];
     std::size_t numeroDeCampos_ = 0;

@@ -1,15 +1,7 @@
 #include "cli/UmEstado.h"
 
-#include <QLocale>
-#include <QString>
-
-#include "cli/EstadoJanela.h"
+#include "calc/Calculo.h"
 #include "platform/Formato.h"
-
-char SeparadorDecimalDoSistema()
-{
-    return QLocale::system().decimalPoint() == QStringLiteral(",") ? ',' : '.';
-}
 
 std::string TextoUmEstado(const EstadoJanela& estado, char separador)
 {

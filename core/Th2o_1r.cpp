@@ -43,9 +43,6 @@ constexpr double S0 = 0.367375382011459;     // kJ/(kg K), same state
 constexpr double T_REGIAO_4 = 374.136;       // C, above it the state is region 4
 constexpr int32_t MODO_SATURACAO = 12;       // RESIDUOS mode of a saturated phase
 
-// Slots of the property record.
-constexpr int V = 1, T = 2, P = 3, U = 4, H = 5, S = 6, EX = 7, X = 11;
-
 // Abandons the computation. Out of line, so that the routines of the
 // computation need no cleanup of their own and a floating-point fault can
 // unwind through them from any instruction.
@@ -57,27 +54,82 @@ constexpr int V = 1, T = 2, P = 3, U = 4, H = 5, S = 6, EX = 7, X = 11;
 // v and t from z, then p, u, h, s from the fundamental equation and the exergy.
 void COMPLETAR(TEstado& R, const TVetor& z)
 {
-    R[V] = z[1];
-    R[T] = z[2];
-    HELMHOLTZ(z[1], z[2], R[P], R[U], R[H], R[S]);
-    R[EX] = EXERGIA(R[H], H0, T0, R[S], S0);
+    R[slot::v] = z[1];
+    R[slot::t] = z[2];
+    HELMHOLTZ(z[1], z[2], R[slot::p], R[slot::u], R[slot::h], R[slot::s]);
+    R[slot::ex] = EXERGIA(R[slot::h], H0, T0, R[slot::s], S0);
+}
+
+// The residuals of a context, as the solver calls them.
+void ResiduosDoContexto(void* contexto, int32_t n, TVetor x, TVetor& f)
+{
+    RESIDUOS(*static_cast<const TContextoEstado*>(contexto), n, x, f);
+}
+
+// Newton solve of n unknowns on the equations of the context.
+void RESOLVER(TContextoEstado& c, int32_t n, TVetor& z)
+{
+    SISTEMA(n, LIMITE_NEWTON, z, DELTA, TOL_NEWTON, TFuncaoResiduos(ResiduosDoContexto, &c));
 }
 
 // One saturated phase at TSat and PDado from the starting volume v0 (cm3/g):
 // a one-unknown solve in mode 12, then the record with its quality.
-void FASESATURADA(double v0, int32_t opcao, TEstado& fase, double titulo)
+void FASESATURADA(TContextoEstado& c, double v0, int32_t opcao, TEstado& fase, double titulo)
 {
     TVetor z;
     z[1] = v0;
-    z[2] = TSat;
-    Modo = MODO_SATURACAO;
-    SISTEMA(1, LIMITE_NEWTON, z, DELTA, TOL_NEWTON);
-    Modo = opcao;
+    z[2] = c.TSat;
+    c.Modo = MODO_SATURACAO;
+    RESOLVER(c, 1, z);
+    c.Modo = opcao;
     COMPLETAR(fase, z);
-    fase[X] = titulo;
+    fase[slot::x] = titulo;
+}
+
+// The saturation temperature and both saturated phases depend on the given
+// pressure alone; a thread that computes at the same pressure again takes
+// them from here. Only a determination that wrote no diagnostic line is kept,
+// so that every line is written again when its computation is repeated.
+struct Saturacao {
+    bool valida = false;
+    double pDado = 0.0;  // MPa
+    double tSat = 0.0;   // C
+    TEstado liquido;
+    TEstado vapor;
+};
+thread_local Saturacao saturacaoAnterior;
+
+// Steps of the driver that find TSat, Liquido and Vapor at PDado.
+void SATURACAO(TContextoEstado& c, int32_t opcao)
+{
+    Saturacao& anterior = saturacaoAnterior;
+    if (anterior.valida && anterior.pDado == c.PDado) {
+        c.TSat = anterior.tSat;
+        c.Liquido = anterior.liquido;
+        c.Vapor = anterior.vapor;
+        return;
+    }
+    anterior.valida = false;
+    const uint64_t linhas = LinhasDiagnosticoDaThread();
+    c.TSat = TSAT_INICIAL;
+    CALCTSAT(LIMITE_TSAT, c.TSat, c.PDado, TOL_TSAT);
+    FASESATURADA(c, V_LIQUIDO, opcao, c.Liquido, 0.0);
+    FASESATURADA(c, (c.TSat + KELVIN) * R_VAPOR / c.PDado, opcao, c.Vapor, 1.0);
+    if (LinhasDiagnosticoDaThread() == linhas) {
+        anterior.pDado = c.PDado;
+        anterior.tSat = c.TSat;
+        anterior.liquido = c.Liquido;
+        anterior.vapor = c.Vapor;
+        anterior.valida = true;
+    }
 }
 
 }  // namespace
+
+void EsquecerSaturacao()
+{
+    saturacaoAnterior.valida = false;
+}
 
 void RESPSAT(double t, double p, double& r)
 {
@@ -106,38 +158,39 @@ void CALCTSAT(int32_t limit, double& t, double p, double tol)
         DIAGNOSTICO("ATINGIDO O MAXIMO DE ITERACOES = ", limit);
 }
 
-// Equations by Modo (x[1] = v in cm3/g, x[2] = t in C):
-//   1   t = Prop2      f[1] = p - PDado   f[2] = 0
-//   2   t = x[2]       f[1] = p - PDado   f[2] = h - Prop2
-//   3   t = x[2]       f[1] = p - PDado   f[2] = s - Prop2
-//   12  t = TSat       f[1] = p - PDado   f[2] = 0
-void RESIDUOS(int32_t /*n*/, TVetor x, TVetor& f)
+namespace {
+
+// Equations by modo (x[1] = v in cm3/g, x[2] = t in C):
+//   1   t = prop2      f[1] = p - pDado   f[2] = 0
+//   2   t = x[2]       f[1] = p - pDado   f[2] = h - prop2
+//   3   t = x[2]       f[1] = p - pDado   f[2] = s - prop2
+//   12  t = tSat       f[1] = p - pDado   f[2] = 0
+void EQUACOES(int32_t modo, double pDado, double prop2, double tSat, const TVetor& x, TVetor& f)
 {
     const double v = x[1];
     const double t = x[2];
-    const double pDado = PDado;
     double p;
     double u;
     double h;
     double s;
-    switch (Modo) {
+    switch (modo) {
     case 1:
-        HELMHOLTZ(v, Prop2, p, u, h, s);
+        HELMHOLTZ(v, prop2, p, u, h, s);
         f[1] = p - pDado;
         f[2] = 0.0;
         break;
     case 2:
         HELMHOLTZ(v, t, p, u, h, s);
         f[1] = p - pDado;
-        f[2] = h - Prop2;
+        f[2] = h - prop2;
         break;
     case 3:
         HELMHOLTZ(v, t, p, u, h, s);
         f[1] = p - pDado;
-        f[2] = s - Prop2;
+        f[2] = s - prop2;
         break;
     case MODO_SATURACAO:
-        HELMHOLTZ(v, TSat, p, u, h, s);
+        HELMHOLTZ(v, tSat, p, u, h, s);
         f[1] = p - pDado;
         f[2] = 0.0;
         break;
@@ -146,7 +199,19 @@ void RESIDUOS(int32_t /*n*/, TVetor x, TVetor& f)
     }
 }
 
-void JACOBIANA(int32_t n, const TVetor& x, TMatriz& A, double delta, TResiduos residuos)
+}  // namespace
+
+void RESIDUOS(int32_t /*n*/, TVetor x, TVetor& f)
+{
+    EQUACOES(Modo, PDado, Prop2, TSat, x, f);
+}
+
+void RESIDUOS(const TContextoEstado& c, int32_t /*n*/, TVetor x, TVetor& f)
+{
+    EQUACOES(c.Modo, c.PDado, c.Prop2, c.TSat, x, f);
+}
+
+void JACOBIANA(int32_t n, const TVetor& x, TMatriz& A, double delta, TFuncaoResiduos residuos)
 {
     TVetor R0;
     TVetor R1;
@@ -213,7 +278,7 @@ void GAUSS(int32_t n, const TMatriz& A, TVetor& x)
     }
 }
 
-void SISTEMA(int32_t n, int32_t limit, TVetor& x, double delta, double tol, TResiduos residuos)
+void SISTEMA(int32_t n, int32_t limit, TVetor& x, double delta, double tol, TFuncaoResiduos residuos)
 {
     TMatriz A;
     TVetor dx;
@@ -235,34 +300,31 @@ void SISTEMA(int32_t n, int32_t limit, TVetor& x, double delta, double tol, TRes
 int SlotDaOpcao(int32_t opcao)
 {
     switch (opcao) {
-    case 1: return T;
-    case 2: return H;
-    case 3: return S;
-    case 4: return X;
+    case 1: return slot::t;
+    case 2: return slot::h;
+    case 3: return slot::s;
+    case 4: return slot::x;
     default: return 0;
     }
 }
 
-void ESTADO(int32_t opcao, int32_t& regiao, TEstado& estado)
+void ESTADO(TContextoEstado& c, int32_t opcao, int32_t& regiao, TEstado& estado)
 {
-    Modo = opcao;
+    c.Modo = opcao;
     const int32_t opcaoDada = opcao;
 
-    PDado = estado[P];
-    if (const int slot = SlotDaOpcao(opcaoDada); slot != 0)
-        Prop2 = estado[slot];
+    c.PDado = estado[slot::p];
+    if (const int slotDado = SlotDaOpcao(opcaoDada); slotDado != 0)
+        c.Prop2 = estado[slotDado];
 
-    if (PDado > P_MAXIMA || PDado < P_MINIMA)
+    if (c.PDado > P_MAXIMA || c.PDado < P_MINIMA)
         Recusar("Pressão fora da faixa aceita (do ponto triplo a 190 bar)");
 
-    TSat = TSAT_INICIAL;
-    CALCTSAT(LIMITE_TSAT, TSat, PDado, TOL_TSAT);
+    SATURACAO(c, opcaoDada);
 
-    FASESATURADA(V_LIQUIDO, opcaoDada, Liquido, 0.0);
-    FASESATURADA((TSat + KELVIN) * R_VAPOR / PDado, opcaoDada, Vapor, 1.0);
-
-    const double hL = Liquido[H], sL = Liquido[S];
-    const double vV = Vapor[V], hV = Vapor[H], sV = Vapor[S];
+    const double tSat = c.TSat, prop2 = c.Prop2;
+    const double hL = c.Liquido[slot::h], sL = c.Liquido[slot::s];
+    const double vV = c.Vapor[slot::v], hV = c.Vapor[slot::h], sV = c.Vapor[slot::s];
     TVetor z;
 
     // Quality figure that classifies the state; kept in extended precision so
@@ -270,63 +332,92 @@ void ESTADO(int32_t opcao, int32_t& regiao, TEstado& estado)
     long double x;
     switch (opcaoDada) {
     case 1:
-        if (Prop2 == TSat)
+        if (prop2 == tSat)
             Recusar("Na saturação, pressão e temperatura não definem o estado: use a opção 4");
-        x = static_cast<long double>(Prop2) / TSat;
+        x = static_cast<long double>(prop2) / tSat;
         break;
-    case 2: x = (static_cast<long double>(Prop2) - hL) / (static_cast<long double>(hV) - hL); break;
-    case 3: x = (static_cast<long double>(Prop2) - sL) / (static_cast<long double>(sV) - sL); break;
+    case 2: x = (static_cast<long double>(prop2) - hL) / (static_cast<long double>(hV) - hL); break;
+    case 3: x = (static_cast<long double>(prop2) - sL) / (static_cast<long double>(sV) - sL); break;
     case 4:
-        if (Prop2 < 0.0 || Prop2 > 1.0)
+        if (prop2 < 0.0 || prop2 > 1.0)
             Recusar("O título deve estar entre 0 e 1");
-        x = Prop2;
+        x = prop2;
         break;
     default:
         Recusar("Opção inválida: use 1, 2, 3 ou 4");
     }
 
     if (x >= 0.0L && x <= 1.0L && opcaoDada > 1) {
-        Regiao = 2;
+        c.Regiao = 2;
         for (int i = 1; i <= 10; ++i)
-            Resultado[i] = (1.0L - x) * Liquido[i] + x * Vapor[i];
-        Resultado[T] = TSat;
+            c.Resultado[i] = (1.0L - x) * c.Liquido[i] + x * c.Vapor[i];
+        c.Resultado[slot::t] = tSat;
     }
     if (x > 1.0L) {
-        Regiao = 3;
+        c.Regiao = 3;
         int32_t n;
         if (opcaoDada == 1) {
-            z[1] = (Prop2 + KELVIN) * R_VAPOR / PDado;
-            z[2] = Prop2;
+            z[1] = (prop2 + KELVIN) * R_VAPOR / c.PDado;
+            z[2] = prop2;
             n = 1;
         } else {
             z[1] = x * vV;
-            z[2] = x * TSat;
+            z[2] = x * tSat;
             n = 2;
         }
-        SISTEMA(n, LIMITE_NEWTON, z, DELTA, TOL_NEWTON);
-        COMPLETAR(Resultado, z);
+        RESOLVER(c, n, z);
+        COMPLETAR(c.Resultado, z);
     }
-    if (x < 0.0L || (opcaoDada == 1 && Prop2 < TSat)) {
-        Regiao = 1;
+    if (x < 0.0L || (opcaoDada == 1 && prop2 < tSat)) {
+        c.Regiao = 1;
         int32_t n = 2;
         z[1] = V_LIQUIDO;
         switch (opcaoDada) {
         case 1:
-            z[2] = Prop2;
+            z[2] = prop2;
             n = 1;
             break;
-        case 2: z[2] = TSat - TSat * (static_cast<long double>(hL) - Prop2) / hL; break;
-        case 3: z[2] = TSat - TSat * (static_cast<long double>(sL) - Prop2) / sL; break;
+        case 2: z[2] = tSat - tSat * (static_cast<long double>(hL) - prop2) / hL; break;
+        case 3: z[2] = tSat - tSat * (static_cast<long double>(sL) - prop2) / sL; break;
         default: break;
         }
-        SISTEMA(n, LIMITE_NEWTON, z, DELTA, TOL_NEWTON);
-        COMPLETAR(Resultado, z);
+        RESOLVER(c, n, z);
+        COMPLETAR(c.Resultado, z);
     }
 
-    Resultado[X] = (static_cast<long double>(Resultado[H]) - hL) / (static_cast<long double>(hV) - hL);
+    c.Resultado[slot::x] =
+        (static_cast<long double>(c.Resultado[slot::h]) - hL) / (static_cast<long double>(hV) - hL);
 
-    estado = Resultado;
-    if (Resultado[T] > T_REGIAO_4)
-        Regiao = 4;
-    regiao = Regiao;
+    estado = c.Resultado;
+    if (c.Resultado[slot::t] > T_REGIAO_4)
+        c.Regiao = 4;
+    regiao = c.Regiao;
+}
+
+namespace {
+
+void CopiarParaCompartilhado(const TContextoEstado& c)
+{
+    Regiao = c.Regiao;
+    Modo = c.Modo;
+    PDado = c.PDado;
+    Prop2 = c.Prop2;
+    Resultado = c.Resultado;
+    Liquido = c.Liquido;
+    Vapor = c.Vapor;
+    TSat = c.TSat;
+}
+
+}  // namespace
+
+void ESTADO(int32_t opcao, int32_t& regiao, TEstado& estado)
+{
+    TContextoEstado c{Regiao, Modo, PDado, Prop2, Resultado, Liquido, Vapor, TSat};
+    try {
+        ESTADO(c, opcao, regiao, estado);
+    } catch (...) {
+        CopiarParaCompartilhado(c);
+        throw;
+    }
+    CopiarParaCompartilhado(c);
 }

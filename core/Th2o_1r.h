@@ -35,22 +35,64 @@ void RESPSAT(double t, double p, double& r);
 // followed by the limit, and t keeps the last iterate.
 void CALCTSAT(int32_t limit, double& t, double p, double tol);
 
+// Everything one state determination works on: the equations and the given
+// values that the residuals read, the saturation temperature and phases, and
+// the state found. The shared variables of Tvpglobr are one such context.
+struct TContextoEstado {
+    int32_t Regiao = 0;   // region code of the state found
+    int32_t Modo = 0;     // equations of the residuals: option 1..4, or 12 for a saturated phase
+    double PDado = 0.0;   // given pressure, MPa
+    double Prop2 = 0.0;   // given second property
+    TEstado Resultado;    // the state found
+    TEstado Liquido;      // saturated liquid at PDado
+    TEstado Vapor;        // saturated vapour at PDado
+    double TSat = 0.0;    // saturation temperature at PDado, C
+};
+
 // Residuals of the equations that Modo selects at the point x (see the table in
-// the source); f[2] is 0 in modes 1 and 12. Other modes leave f unchanged.
+// the source), on the shared variables; f[2] is 0 in modes 1 and 12. Other
+// modes leave f unchanged.
 void RESIDUOS(int32_t n, TVetor x, TVetor& f);
+
+// The same equations on a context of their own.
+void RESIDUOS(const TContextoEstado& contexto, int32_t n, TVetor x, TVetor& f);
 
 // A residual routine of the solver: fills f[1..n] at the point x.
 using TResiduos = void (*)(int32_t n, TVetor x, TVetor& f);
 
+// A residual routine with the data it works on, the way a root finder's
+// function carries its parameters; a plain TResiduos converts to it.
+struct TFuncaoResiduos {
+    using Funcao = void (*)(void* parametros, int32_t n, TVetor x, TVetor& f);
+
+    TFuncaoResiduos(TResiduos simples) : simples(simples) {}
+    TFuncaoResiduos(Funcao funcao, void* parametros) : funcao(funcao), parametros(parametros) {}
+
+    void operator()(int32_t n, const TVetor& x, TVetor& f) const
+    {
+        if (simples != nullptr)
+            simples(n, x, f);
+        else
+            funcao(parametros, n, x, f);
+    }
+
+    TResiduos simples = nullptr;
+    Funcao funcao = nullptr;
+    void* parametros = nullptr;
+};
+
 // Forward-difference Jacobian of the residuals (RESIDUOS unless told
 // otherwise) at x with the absolute step delta; column n + 1 holds -R(x).
-void JACOBIANA(int32_t n, const TVetor& x, TMatriz& A, double delta, TResiduos residuos = RESIDUOS);
+void JACOBIANA(int32_t n, const TVetor& x, TMatriz& A, double delta,
+               TFuncaoResiduos residuos = RESIDUOS);
 
 // Solves the n x n system in A (n = 1 or 2) by Gaussian elimination with scaled
 // partial pivoting; A is not changed. A row scale below 1e-10 writes
 // "GAUSS INFORMA: COEFICIENTES MUITO PEQUENOS"; a zero row also writes
 // "GAUSS INFORMA: SISTEMA DE EQUACOES APRESENTA REDUNDANCIA > HALT" and raises
-// ErroCalculo "Sistema de equações singular".
+// ErroCalculo "Sistema de equações singular". No other pivot is tested: a zero
+// pivot with one equation, or a last pivot that the elimination made zero, is
+// a floating-point division by zero.
 void GAUSS(int32_t n, const TMatriz& A, TVetor& x);
 
 // Newton iteration on the residuals (RESIDUOS unless told otherwise) for n unknowns.
@@ -62,7 +104,11 @@ void GAUSS(int32_t n, const TMatriz& A, TVetor& x);
 // At the limit: the line "SISTEMA INFORMA: NUMERO MAXIMO DE ITERACOES EXCEDIDO"
 // and x keeps the last iterate.
 void SISTEMA(int32_t n, int32_t limit, TVetor& x, double delta, double tol,
-             TResiduos residuos = RESIDUOS);
+             TFuncaoResiduos residuos = RESIDUOS);
+
+// Forgets the saturation state this thread keeps from its last determination
+// (the next one computes TSat and both phases afresh).
+void EsquecerSaturacao();
 
 // Slot of the property record that carries the second property of an option:
 // 2 (t) for 1, 5 (h) for 2, 6 (s) for 3, 11 (quality) for 4; 0 for any other.
@@ -71,7 +117,16 @@ int SlotDaOpcao(int32_t opcao);
 // State driver: option 1 (p, t), 2 (p, h), 3 (p, s) or 4 (p, quality). Reads
 // slot 3 and the option's slot 2, 5, 6 or 11 of estado; on success writes all
 // eleven slots and the region code (1 liquid, 2 mixture, 3 vapour, 4 above
-// 374.136 C). Raises ErroCalculo, leaving estado and regiao untouched, for a
-// pressure outside 0.0006109..19 MPa, an option outside 1..4, option 1 exactly
-// at saturation, option 4 with a quality outside 0..1, or a singular system.
+// 374.136 C), and leaves the shared variables of Tvpglobr as the computation
+// left them (also when it is abandoned). Raises ErroCalculo, leaving estado
+// and regiao untouched, for a pressure outside 0.0006109..19 MPa, an option
+// outside 1..4, option 1 exactly at saturation, option 4 with a quality
+// outside 0..1, or a singular system; a floating-point fault inside raises
+// ErroPontoFlutuante and a diagnostic line without a usable channel ErroES.
+// Uses the shared variables, so only one thread may call it.
 void ESTADO(int32_t opcao, int32_t& regiao, TEstado& estado);
+
+// The same determination on a context of its own; any number of threads may
+// run it at once, each with its own context. Where no branch applies, the
+// result carries what the context held before.
+void ESTADO(TContextoEstado& contexto, int32_t opcao, int32_t& regiao, TEstado& estado);

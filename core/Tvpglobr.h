@@ -8,11 +8,25 @@
 //   6 s (kJ/(kg K))   7 physical exergy (kJ/kg)   8-10 always zero
 //   11 quality (input) or metaquality (output).
 struct TEstado {
-    double& operator[](int slot) { return valores[slot - 1]; }
-    const double& operator[](int slot) const { return valores[slot - 1]; }
+    double& operator[](int i) { return valores[i - 1]; }
+    const double& operator[](int i) const { return valores[i - 1]; }
 
     std::array<double, 11> valores{};
 };
+
+// Names of the record's slots.
+namespace slot {
+enum : int {
+    v = 1,   // specific volume, cm3/g
+    t = 2,   // temperature, C
+    p = 3,   // pressure, MPa
+    u = 4,   // specific internal energy, kJ/kg
+    h = 5,   // specific enthalpy, kJ/kg
+    s = 6,   // specific entropy, kJ/(kg K)
+    ex = 7,  // physical exergy, kJ/kg
+    x = 11,  // quality (input) or metaquality (output)
+};
+}  // namespace slot
 
 // Shared state of a computation: the driver sets the equations and the given
 // values, the residual routine reads them. All zero at start, never cleared.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,38 +18,48 @@ constexpr std::size_t TAMANHO_BUFFER = 128;  // bytes held before a write
 constexpr int ERRO_NAO_ABERTO = 103;         // I/O error code: file not open for output
 constexpr char FIM_DE_LINHA[] = "\r\n";
 
+// The observer of this thread's lines, and how many lines it has written.
+thread_local EscutaDiagnostico* escutaAtual = nullptr;
+thread_local uint64_t linhasDaThread = 0;
+thread_local int retencoes = 0;  // RetencaoDiagnostico scopes alive on this thread
+
+// One channel for the process; every access holds its lock, so that lines of
+// several threads never interleave.
 class Canal {
 public:
     ~Canal() { Descarregar(); }
 
     void Definir(int descritor)
     {
-        Descarregar();
+        const std::lock_guard<std::mutex> trava(mutex_);
+        DescarregarTravado();
         descritor_ = descritor;
         aberto_ = false;
     }
 
-    void Linha(std::string_view texto, const int32_t* numero)
+    // Opens the channel if need be (raising ErroES when it cannot be used) and,
+    // unless reter, writes the line and CR LF.
+    void Linha(std::string_view linha, bool reter)
     {
+        const std::lock_guard<std::mutex> trava(mutex_);
         if (!aberto_)
             Abrir();
-        std::string_view linha = texto;
-        char composta[TAMANHO_BUFFER + 16];
-        if (numero != nullptr) {
-            std::size_t tamanho = texto.copy(composta, TAMANHO_BUFFER);
-            tamanho = static_cast<std::size_t>(
-                std::to_chars(composta + tamanho, composta + sizeof composta, *numero).ptr - composta);
-            linha = std::string_view(composta, tamanho);
-        }
+        if (reter)
+            return;
         Acrescentar(linha);
         Acrescentar(FIM_DE_LINHA);
         if (dispositivo_)
-            Descarregar();
-        if (ouvinte_ != nullptr)
-            ouvinte_(contexto_, linha);
+            DescarregarTravado();
     }
 
     void Descarregar()
+    {
+        const std::lock_guard<std::mutex> trava(mutex_);
+        DescarregarTravado();
+    }
+
+private:
+    void DescarregarTravado()
     {
         std::size_t escrito = 0;
         while (escrito < usado_) {
@@ -62,13 +73,6 @@ public:
         usado_ = 0;
     }
 
-    void DefinirOuvinte(OuvinteDiagnostico ouvinte, void* contexto)
-    {
-        ouvinte_ = ouvinte;
-        contexto_ = contexto;
-    }
-
-private:
     void Abrir()
     {
         struct stat info;
@@ -87,7 +91,7 @@ private:
     {
         while (!texto.empty()) {
             if (usado_ == TAMANHO_BUFFER)
-                Descarregar();
+                DescarregarTravado();
             const std::size_t parte = std::min(texto.size(), TAMANHO_BUFFER - usado_);
             std::memcpy(buffer_ + usado_, texto.data(), parte);
             usado_ += parte;
@@ -100,22 +104,63 @@ private:
     bool dispositivo_ = false;
     char buffer_[TAMANHO_BUFFER];
     std::size_t usado_ = 0;
-    OuvinteDiagnostico ouvinte_ = nullptr;
-    void* contexto_ = nullptr;
+    std::mutex mutex_;
 };
 
 Canal canal;
+
+void Linha(std::string_view linha)
+{
+    canal.Linha(linha, retencoes > 0);
+    ++linhasDaThread;
+    if (escutaAtual != nullptr)
+        escutaAtual->Linha(linha);
+}
 
 }  // namespace
 
 void DIAGNOSTICO(std::string_view texto)
 {
-    canal.Linha(texto, nullptr);
+    Linha(texto);
 }
 
 void DIAGNOSTICO(std::string_view texto, int32_t n)
 {
-    canal.Linha(texto, &n);
+    char composta[TAMANHO_BUFFER + 16];
+    std::size_t tamanho = texto.copy(composta, TAMANHO_BUFFER);
+    tamanho = static_cast<std::size_t>(
+        std::to_chars(composta + tamanho, composta + sizeof composta, n).ptr - composta);
+    Linha(std::string_view(composta, tamanho));
+}
+
+void EscreverLinhaDiagnostico(std::string_view linha)
+{
+    canal.Linha(linha, false);
+}
+
+uint64_t LinhasDiagnosticoDaThread()
+{
+    return linhasDaThread;
+}
+
+EscutaDiagnostico::EscutaDiagnostico() : anterior_(escutaAtual)
+{
+    escutaAtual = this;
+}
+
+EscutaDiagnostico::~EscutaDiagnostico()
+{
+    escutaAtual = anterior_;
+}
+
+RetencaoDiagnostico::RetencaoDiagnostico()
+{
+    ++retencoes;
+}
+
+RetencaoDiagnostico::~RetencaoDiagnostico()
+{
+    --retencoes;
 }
 
 void DefinirCanalDiagnostico(int descritor)
@@ -126,9 +171,4 @@ void DefinirCanalDiagnostico(int descritor)
 void DescarregarCanalDiagnostico()
 {
     canal.Descarregar();
-}
-
-void DefinirOuvinteDiagnostico(OuvinteDiagnostico ouvinte, void* contexto)
-{
-    canal.DefinirOuvinte(ouvinte, contexto);
 }

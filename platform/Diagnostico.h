@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Diagnostic lines of the numerical routines. The channel is opened by the first
 // line; a descriptor that is not a regular file, a character device or a pipe
@@ -22,7 +24,43 @@ void DefinirCanalDiagnostico(int descritor);
 // Writes out what the buffer holds (also done at program end).
 void DescarregarCanalDiagnostico();
 
-// Optional observer, called with each line (without CR LF) once it has been
-// accepted by the channel. nullptr removes it.
-using OuvinteDiagnostico = void (*)(void* contexto, std::string_view linha);
-void DefinirOuvinteDiagnostico(OuvinteDiagnostico ouvinte, void* contexto);
+// Writes a line that a RetencaoDiagnostico held back (the channel's rules apply).
+void EscreverLinhaDiagnostico(std::string_view linha);
+
+// Number of diagnostic lines this thread has written (or held back) so far.
+uint64_t LinhasDiagnosticoDaThread();
+
+// Observer of the lines of the thread that creates it, for as long as it lives:
+// Linha is called with each line (without CR LF) once the channel has accepted
+// it. Observers nest; the one found at construction is back at destruction.
+class EscutaDiagnostico {
+public:
+    EscutaDiagnostico();
+    virtual ~EscutaDiagnostico();
+    EscutaDiagnostico(const EscutaDiagnostico&) = delete;
+    EscutaDiagnostico& operator=(const EscutaDiagnostico&) = delete;
+
+    virtual void Linha(std::string_view linha) = 0;
+
+private:
+    EscutaDiagnostico* anterior_;
+};
+
+// Keeps the lines of its thread while it lives.
+class ColetaDiagnostico : public EscutaDiagnostico {
+public:
+    void Linha(std::string_view linha) override { linhas.emplace_back(linha); }
+
+    std::vector<std::string> linhas;
+};
+
+// While one lives, the lines of its thread are checked against the channel
+// (ErroES when it cannot be used) and handed to the observer, but not written:
+// a parallel computation writes them later, in order, by EscreverLinhaDiagnostico.
+class RetencaoDiagnostico {
+public:
+    RetencaoDiagnostico();
+    ~RetencaoDiagnostico();
+    RetencaoDiagnostico(const RetencaoDiagnostico&) = delete;
+    RetencaoDiagnostico& operator=(const RetencaoDiagnostico&) = delete;
+};

@@ -1,6 +1,7 @@
 #include "platform/PontoFlutuante.h"
 
 #include <cfenv>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 
@@ -75,36 +76,70 @@ void InstalarTratador()
     asm volatile("fwait" ::: "memory");
 }
 
+// x87 control word: exception masks in bits 0-5 (invalid, denormal, zero
+// divide, overflow, underflow, precision), precision control in bits 8-9,
+// rounding control in bits 10-11.
+constexpr uint16_t X87_MASCARAS = 0x003F;
+constexpr uint16_t X87_MASCARAS_SILENCIOSAS = 0x0032;  // denormal, underflow, precision
+constexpr uint16_t X87_PRECISAO = 0x0300;              // 11: 64-bit significand
+constexpr uint16_t X87_ARREDONDAMENTO = 0x0C00;        // 00: to nearest
+constexpr uint16_t X87_FLAGS = 0x003F;                 // status word: exception flags
+
+// MXCSR: exception flags in bits 0-5, masks in bits 7-12, rounding in 13-14.
+constexpr uint32_t SSE_FLAGS = 0x003F;
+constexpr uint32_t SSE_MASCARAS_FALHAS = 0x0680;  // invalid, zero divide, overflow
+constexpr uint32_t SSE_ARREDONDAMENTO = 0x6000;   // 00: to nearest
+
+// The x87 flags cannot be set one by one: a status word with flags raised
+// before the computation is put back through the whole environment.
+[[gnu::noinline]] void RestaurarFlagsX87(uint16_t flags)
+{
+    struct {
+        uint16_t controle, r0, estado, r1, etiquetas, r2;
+        uint32_t resto[4];
+    } ambiente;
+    asm volatile("fnstenv %0" : "=m"(ambiente));
+    ambiente.estado = static_cast<uint16_t>((ambiente.estado & ~X87_FLAGS) | flags);
+    asm volatile("fldenv %0" : : "m"(ambiente));
+}
+
 }  // namespace
 
 ProtecaoPontoFlutuante::ProtecaoPontoFlutuante()
 {
-    static_assert(sizeof(fenv_t) <= sizeof ambiente_);
     InstalarTratador();
-    fegetenv(reinterpret_cast<fenv_t*>(ambiente_));
-    std::feclearexcept(FE_ALL_EXCEPT);
-    std::fesetround(FE_TONEAREST);
-    // 64-bit significand for the x87 unit (precision control = extended).
-    unsigned short controle;
-    asm volatile("fnstcw %0" : "=m"(controle));
-    controle = static_cast<unsigned short>(controle | 0x0300);
-    asm volatile("fldcw %0" : : "m"(controle));
+    asm volatile("fnstcw %0" : "=m"(controleX87_));
+    asm volatile("fnstsw %0" : "=m"(estadoX87_));
+    asm volatile("stmxcsr %0" : "=m"(mxcsr_));
+    // Flags first, so that no unmasked fault is left pending.
+    asm volatile("fnclex");
+    const uint16_t controle = static_cast<uint16_t>(
+        (controleX87_ & ~(X87_MASCARAS | X87_PRECISAO | X87_ARREDONDAMENTO)) | X87_MASCARAS_SILENCIOSAS |
+        X87_PRECISAO);
+    const uint32_t mxcsr = mxcsr_ & ~(SSE_FLAGS | SSE_MASCARAS_FALHAS | SSE_ARREDONDAMENTO);
     ++protecoes;
-    feenableexcept(FALHAS);
+    asm volatile("fldcw %0" : : "m"(controle));
+    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
 }
 
 ProtecaoPontoFlutuante::~ProtecaoPontoFlutuante()
 {
-    fedisableexcept(FE_ALL_EXCEPT);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    asm volatile("fnclex");
+    asm volatile("fldcw %0" : : "m"(controleX87_));
+    asm volatile("ldmxcsr %0" : : "m"(mxcsr_));
     --protecoes;
-    fesetenv(reinterpret_cast<const fenv_t*>(ambiente_));
+    if ((estadoX87_ & X87_FLAGS) != 0)
+        RestaurarFlagsX87(estadoX87_ & X87_FLAGS);
 }
 
 void ProtecaoPontoFlutuante::Concluir()
 {
     EsperarX87();
-    const int levantadas = std::fetestexcept(FALHAS);
+    uint16_t estado;
+    uint32_t mxcsr;
+    asm volatile("fnstsw %0" : "=m"(estado));
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    const int levantadas = (estado | mxcsr) & FALHAS;
     if (levantadas != 0) {
         fedisableexcept(FE_ALL_EXCEPT);
         std::feclearexcept(FE_ALL_EXCEPT);

@@ -1,5 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
+
+// The computation relies on the x87 extended format (64-bit significand) for
+// its intermediates and on GCC's x86 inline assembly for the fault setting.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must be the x87 80-bit extended format");
+
 // Floating-point faults during a computation. While a ProtecaoPontoFlutuante
 // lives, the invalid-operation, division-by-zero and overflow traps are on
 // (extended precision, round to nearest); a fault raises ErroPontoFlutuante
@@ -19,7 +27,10 @@ public:
     void Concluir();
 
 private:
-    unsigned char ambiente_[64];
+    // Only what the protection changes: the x87 control and status words and MXCSR.
+    uint16_t controleX87_;
+    uint16_t estadoX87_;
+    uint32_t mxcsr_;
 };
 
 // Runs calculo() inside a ProtecaoPontoFlutuante.

@@ -4,12 +4,10 @@
 #include <exception>
 
 #include <QApplication>
-#include <QByteArray>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QObject>
 #include <QRect>
@@ -17,29 +15,11 @@
 #include <QWidget>
 
 #include "platform/Erros.h"
+#include "platform/Regional.h"
 
 namespace {
 
 char separador = '.';
-
-// Only '.' and ',' are decimal separators here; a locale with any other
-// separator falls back to the default '.'.
-char SeparadorDe(const QLocale& local)
-{
-    return local.decimalPoint() == QLatin1String(",") ? ',' : '.';
-}
-
-// Qt reads the system locale once per process, so a change of settings is read
-// from the environment again, in the order the C library uses.
-QLocale LocaleNumericaAtual()
-{
-    QByteArray nome = qgetenv("LC_ALL");
-    if (nome.isEmpty())
-        nome = qgetenv("LC_NUMERIC");
-    if (nome.isEmpty())
-        nome = qgetenv("LANG");
-    return nome.isEmpty() ? QLocale::c() : QLocale(QString::fromLatin1(nome));
-}
 
 // Watches the application's events for an announced change of regional settings.
 class VigiaRegional : public QObject {
@@ -87,7 +67,7 @@ QString TituloDoPrograma(const QString& caminho)
 void IniciarAplicacao(QApplication& aplicacao)
 {
     QCoreApplication::setApplicationName(TituloDoPrograma(QCoreApplication::applicationFilePath()));
-    separador = SeparadorDe(QLocale::system());
+    separador = SeparadorDecimalRegional();
     aplicacao.installEventFilter(new VigiaRegional(&aplicacao));
 }
 
@@ -103,7 +83,7 @@ char SeparadorDecimal()
 
 void LerConfiguracaoRegional()
 {
-    separador = SeparadorDe(LocaleNumericaAtual());
+    separador = SeparadorDecimalRegional();
 }
 
 void MostrarErro(QWidget* janela, const std::string& mensagem)

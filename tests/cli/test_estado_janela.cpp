@@ -3,11 +3,16 @@
 
 #include <string>
 
-#include "cli/EstadoJanela.h"
+#include "calc/Calculo.h"
 #include "cli/UmEstado.h"
 #include "platform/Erros.h"
 
 namespace {
+
+EstadoJanela CalcularEstadoJanela(const char* opcao, const char* pressao, const char* valor, char separador)
+{
+    return ::CalcularEstadoJanela(LerTextosOpcao(opcao, pressao, valor, separador));
+}
 
 TEST(EstadoJanela, EntradasIniciaisComPontoEComVirgula)
 {

@@ -11,7 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "cli/EstadoJanela.h"
+#include "calc/Calculo.h"
 #include "cli/Lote.h"
 #include "platform/Diagnostico.h"
 
@@ -112,7 +112,7 @@ protected:
         EXPECT_EQ(linha[0], opcao);
         EXPECT_EQ(linha[1], pressao);
         EXPECT_EQ(linha[2], valor);
-        const EstadoJanela e = CalcularEstadoJanela(opcao, pressao, valor, '.');
+        const EstadoJanela e = CalcularEstadoJanela(LerTextosOpcao(opcao, pressao, valor, '.'));
         const long double esperados[] = {e.volume,  e.temperatura, e.pressao, e.energia,
                                          e.entalpia, e.entropia,   e.exergia, e.metatitulo};
         for (std::size_t i = 0; i < std::size(esperados); ++i)

@@ -19,23 +19,20 @@ protected:
         nulo_ = ::open("/dev/null", O_WRONLY);
         ASSERT_GE(nulo_, 0);
         DefinirCanalDiagnostico(nulo_);
-        DefinirOuvinteDiagnostico(&CapturaDiagnostico::Guardar, &linhas);
     }
 
     void TearDown() override
     {
-        DefinirOuvinteDiagnostico(nullptr, nullptr);
         DefinirCanalDiagnostico(STDOUT_FILENO);
         ::close(nulo_);
     }
 
-    std::vector<std::string> linhas;
+private:
+    ColetaDiagnostico coleta_;
+
+protected:
+    std::vector<std::string>& linhas = coleta_.linhas;
 
 private:
-    static void Guardar(void* contexto, std::string_view linha)
-    {
-        static_cast<std::vector<std::string>*>(contexto)->emplace_back(linha);
-    }
-
     int nulo_ = -1;
 };

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -166,19 +168,76 @@ TEST_F(Canal, UnusableDescriptorIsIoError103AndEveryLineTriesAgain)
 
 TEST_F(Canal, ObserverSeesTheWholeLineOnlyWhenItWasAccepted)
 {
-    std::string vistas;
-    auto ouvinte = [](void* contexto, std::string_view linha) {
-        *static_cast<std::string*>(contexto) += std::string(linha) + "|";
-    };
-    DefinirOuvinteDiagnostico(ouvinte, &vistas);
+    ColetaDiagnostico vistas;
+    const uint64_t antes = LinhasDiagnosticoDaThread();
     const int nulo = ::open("/dev/null", O_WRONLY);
     DefinirCanalDiagnostico(nulo);
     DIAGNOSTICO("ATINGIDO O MAXIMO DE ITERACOES = ", 20);
     ::close(nulo);
     DefinirCanalDiagnostico(nulo);
     EXPECT_THROW(DIAGNOSTICO("PERDIDA"), ErroES);
-    DefinirOuvinteDiagnostico(nullptr, nullptr);
-    EXPECT_EQ(vistas, "ATINGIDO O MAXIMO DE ITERACOES = 20|");
+    EXPECT_EQ(vistas.linhas, std::vector<std::string>{"ATINGIDO O MAXIMO DE ITERACOES = 20"});
+    EXPECT_EQ(LinhasDiagnosticoDaThread(), antes + 1);
+}
+
+TEST_F(Canal, ObserversNestAndTheOuterOneIsBackAfterTheInner)
+{
+    const int nulo = ::open("/dev/null", O_WRONLY);
+    DefinirCanalDiagnostico(nulo);
+    ColetaDiagnostico externa;
+    DIAGNOSTICO("A");
+    {
+        ColetaDiagnostico interna;
+        DIAGNOSTICO("B");
+        EXPECT_EQ(interna.linhas, std::vector<std::string>{"B"});
+    }
+    DIAGNOSTICO("C");
+    EXPECT_EQ(externa.linhas, (std::vector<std::string>{"A", "C"}));
+    ::close(nulo);
+}
+
+TEST_F(Canal, ObserverBelongsToItsThread)
+{
+    const int nulo = ::open("/dev/null", O_WRONLY);
+    DefinirCanalDiagnostico(nulo);
+    ColetaDiagnostico aqui;
+    std::vector<std::string> la;
+    std::thread outra([&] {
+        ColetaDiagnostico propria;
+        DIAGNOSTICO("OUTRA");
+        la = propria.linhas;
+    });
+    outra.join();
+    EXPECT_TRUE(aqui.linhas.empty());
+    EXPECT_EQ(la, std::vector<std::string>{"OUTRA"});
+    ::close(nulo);
+}
+
+TEST_F(Canal, HeldBackLinesAreCheckedButWrittenOnlyWhenAskedFor)
+{
+    const int arquivo = ArquivoTemporario();
+    DefinirCanalDiagnostico(arquivo);
+    ColetaDiagnostico vistas;
+    {
+        RetencaoDiagnostico retencao;
+        DIAGNOSTICO("RETIDA");
+    }
+    DescarregarCanalDiagnostico();
+    EXPECT_EQ(LerArquivo(arquivo), "");
+    EXPECT_EQ(vistas.linhas, std::vector<std::string>{"RETIDA"});
+    EscreverLinhaDiagnostico(vistas.linhas[0]);
+    DescarregarCanalDiagnostico();
+    EXPECT_EQ(LerArquivo(arquivo), "RETIDA\r\n");
+    ::close(arquivo);
+
+    // A channel that cannot be used refuses a held-back line too.
+    int par[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, par), 0);
+    DefinirCanalDiagnostico(par[0]);
+    RetencaoDiagnostico retencao;
+    EXPECT_THROW(DIAGNOSTICO("X"), ErroES);
+    ::close(par[0]);
+    ::close(par[1]);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -94,6 +95,62 @@ TEST(PontoFlutuante, OtherErrorsPassThroughAndRestoreTheEnvironment)
 {
     EXPECT_THROW(CalculoProtegido([] { throw ErroCalculo("x"); }), ErroCalculo);
     EXPECT_EQ(fegetexcept(), 0);
+}
+
+struct Palavras {
+    uint16_t controle;
+    uint16_t estado;
+    uint32_t mxcsr;
+};
+
+Palavras Ler()
+{
+    Palavras p;
+    asm volatile("fnstcw %0" : "=m"(p.controle));
+    asm volatile("fnstsw %0" : "=m"(p.estado));
+    asm volatile("stmxcsr %0" : "=m"(p.mxcsr));
+    return p;
+}
+
+// A caller with an unusual setting: double precision, rounding upward and a
+// flag already raised in both units. Inside, extended precision and rounding
+// to nearest; afterwards every bit is back, after a fault as well.
+TEST(PontoFlutuante, CallersSettingIsRestoredBitForBit)
+{
+    fenv_t original;
+    fegetenv(&original);
+    uint16_t controle;
+    asm volatile("fnstcw %0" : "=m"(controle));
+    controle = static_cast<uint16_t>((controle & ~0x0300) | 0x0200);  // 53-bit significand
+    asm volatile("fldcw %0" : : "m"(controle));
+    std::fesetround(FE_UPWARD);
+    volatile long double terco = 1.0L / (3.0L + zeroLongo);  // raises inexact in the x87 unit
+    volatile double tercoSse = 1.0 / (3.0 + zero);           // and in SSE
+    (void)terco;
+    (void)tercoSse;
+    const Palavras antes = Ler();
+    ASSERT_NE(antes.estado & FE_INEXACT, 0);
+
+    int arredondamento = -1;
+    long double epsilon = 0;
+    CalculoProtegido([&] {
+        arredondamento = std::fegetround();
+        volatile long double um = 1.0L;
+        epsilon = (um + 0x1p-63L) - um;  // zero unless the significand has 64 bits
+    });
+    EXPECT_EQ(arredondamento, FE_TONEAREST);
+    EXPECT_EQ(epsilon, 0x1p-63L);
+    const Palavras depois = Ler();
+    EXPECT_EQ(depois.controle, antes.controle);
+    EXPECT_EQ(depois.estado & 0x3F, antes.estado & 0x3F);
+    EXPECT_EQ(depois.mxcsr, antes.mxcsr);
+
+    EXPECT_EQ(Falha([] { volatile double r = zero / zero; (void)r; }), "Invalid floating point operation");
+    const Palavras aposFalha = Ler();
+    EXPECT_EQ(aposFalha.controle, antes.controle);
+    EXPECT_EQ(aposFalha.estado & 0x3F, antes.estado & 0x3F);
+    EXPECT_EQ(aposFalha.mxcsr, antes.mxcsr);
+    fesetenv(&original);
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "calc/Calculo.h"
+
+#include <cmath>
+
+#include "core/Th2o_1r.h"
+#include "platform/Conversoes.h"
+#include "platform/Erros.h"
+#include "platform/PontoFlutuante.h"
+
+namespace {
+
+constexpr long double BAR_POR_MPA = 10.0L;      // bar/MPa
+constexpr long double CM3G_POR_M3KG = 1000.0L;  // (cm3/g)/(m3/kg)
+constexpr double PRESSAO_MAXIMA = 19.0;         // MPa, higher pressures are computed at 190 bar
+constexpr double TEMPERATURA_MAXIMA = 1300.0;   // C, higher temperatures are computed at 1300 C
+
+// The pressure in bar into its slot: divided in extended precision and
+// rounded once on storing, so that the lowest pressure typed in bar lands on
+// the lowest one in MPa.
+void GuardarPressao(PedidoCalculo& pedido, long double pressaoBar)
+{
+    pedido.registro[slot::p] = ArmazenarDouble(pressaoBar / BAR_POR_MPA);
+    if (pedido.registro[slot::p] > PRESSAO_MAXIMA) {
+        pedido.registro[slot::p] = PRESSAO_MAXIMA;
+        pedido.pressaoLimitada = true;
+    }
+}
+
+void LimitarTemperatura(PedidoCalculo& pedido)
+{
+    if (pedido.registro[slot::t] > TEMPERATURA_MAXIMA) {
+        pedido.registro[slot::t] = TEMPERATURA_MAXIMA;
+        pedido.temperaturaLimitada = true;
+    }
+}
+
+void GuardarValorDaOpcao(PedidoCalculo& pedido, double valor)
+{
+    if (const int slotDado = SlotDaOpcao(pedido.opcao); slotDado != 0)
+        pedido.registro[slotDado] = valor;
+    LimitarTemperatura(pedido);
+}
+
+EstadoJanela NaJanela(const TEstado& registro, int32_t regiao)
+{
+    EstadoJanela saida;
+    saida.pressao = static_cast<long double>(registro[slot::p]) * BAR_POR_MPA;
+    saida.temperatura = registro[slot::t];
+    saida.entalpia = registro[slot::h];
+    saida.entropia = registro[slot::s];
+    saida.metatitulo = registro[slot::x];
+    saida.volume = static_cast<long double>(registro[slot::v]) / CM3G_POR_M3KG;
+    saida.energia = registro[slot::u];
+    saida.exergia = std::fabs(static_cast<long double>(registro[slot::ex]));
+    saida.regiao = regiao;
+    saida.registro = registro;
+    return saida;
+}
+
+}  // namespace
+
+PedidoCalculo LerTextosJanela(const TextosJanela& textos, char separador)
+{
+    PedidoCalculo pedido;
+    pedido.opcao = TextoParaInteiro(textos.opcao);
+    GuardarPressao(pedido, TextoParaReal(textos.pressao, separador));
+    pedido.registro[slot::t] = ArmazenarDouble(TextoParaReal(textos.temperatura, separador));
+    LimitarTemperatura(pedido);
+    pedido.registro[slot::h] = ArmazenarDouble(TextoParaReal(textos.entalpia, separador));
+    pedido.registro[slot::s] = ArmazenarDouble(TextoParaReal(textos.entropia, separador));
+    pedido.registro[slot::x] = ArmazenarDouble(TextoParaReal(textos.titulo, separador));
+    return pedido;
+}
+
+PedidoCalculo LerTextosOpcao(std::string_view opcao, std::string_view pressaoBar, std::string_view valor,
+                             char separador)
+{
+    PedidoCalculo pedido;
+    pedido.opcao = TextoParaInteiro(opcao);
+    GuardarPressao(pedido, TextoParaReal(pressaoBar, separador));
+    GuardarValorDaOpcao(pedido, ArmazenarDouble(TextoParaReal(valor, separador)));
+    return pedido;
+}
+
+PedidoCalculo PedidoDeNumeros(int32_t opcao, long double pressaoBar, long double valor)
+{
+    PedidoCalculo pedido;
+    pedido.opcao = opcao;
+    GuardarPressao(pedido, pressaoBar);
+    GuardarValorDaOpcao(pedido, ArmazenarDouble(valor));
+    return pedido;
+}
+
+EstadoJanela CalcularEstadoJanela(const PedidoCalculo& pedido)
+{
+    TEstado registro = pedido.registro;
+    int32_t regiao = 0;
+    CalculoProtegido([&] { ESTADO(pedido.opcao, regiao, registro); });
+    return NaJanela(registro, regiao);
+}
+
+EstadoJanela CalcularEstadoJanelaReentrante(const PedidoCalculo& pedido)
+{
+    TContextoEstado contexto;
+    TEstado registro = pedido.registro;
+    int32_t regiao = 0;
+    CalculoProtegido([&] { ESTADO(contexto, pedido.opcao, regiao, registro); });
+    if (regiao == 0)
+        throw ErroCalculo("Nenhum ramo do cálculo determina este estado");
+    return NaJanela(registro, regiao);
+}

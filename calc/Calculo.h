@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/Tvpglobr.h"
+
+struct TContextoEstado;
+
+// The one path from a user's inputs in the window's units (bar, C, kJ/kg,
+// kJ/(kg K), quality) to a state in the window's units, shared by every front
+// end: conversions, caps, the state driver inside the fault protection, and
+// the scalings of the results.
+
+// The input of one computation: the option and the driver's record with the
+// pressure (MPa) and the option's second property in their slots.
+struct PedidoCalculo {
+    int32_t opcao = 0;
+    TEstado registro;
+    bool pressaoLimitada = false;     // a pressure above 190 bar was computed at 190 bar
+    bool temperaturaLimitada = false; // a temperature above 1300 C was computed at 1300 C
+};
+
+// One state as the window shows it: the eight output boxes in the window's
+// units, in extended precision before formatting.
+struct EstadoJanela {
+    long double pressao;      // bar
+    long double temperatura;  // C
+    long double entalpia;     // kJ/kg
+    long double entropia;     // kJ/(kg K)
+    long double metatitulo;   // dimensionless
+    long double volume;       // m3/kg
+    long double energia;      // kJ/kg, specific internal energy
+    long double exergia;      // kJ/kg, magnitude of the physical exergy
+    int32_t regiao;           // 1 liquid, 2 mixture, 3 vapour, 4 above 374.136 C
+    TEstado registro;         // the driver's record, in its own units
+};
+
+// The texts of the window's input boxes.
+struct TextosJanela {
+    std::string_view opcao;
+    std::string_view pressao;      // bar
+    std::string_view temperatura;  // C
+    std::string_view entalpia;     // kJ/kg
+    std::string_view entropia;     // kJ/(kg K)
+    std::string_view titulo;       // quality
+};
+
+// Converts all six texts in the window's order (option, pressure, t, h, s,
+// quality), each value stored as a double right after it is read, so that the
+// first failing box is the one reported: ErroConversao for a text that is not
+// a number, ErroPontoFlutuante for a value beyond the double range. The
+// pressure in bar is divided in extended precision and rounded once; above
+// 19 MPa it is 19 MPa, a temperature above 1300 C is 1300 C.
+PedidoCalculo LerTextosJanela(const TextosJanela& textos, char separador);
+
+// The same for the option, the pressure in bar and the option's own value
+// only; the other properties are zero.
+PedidoCalculo LerTextosOpcao(std::string_view opcao, std::string_view pressaoBar, std::string_view valor,
+                             char separador);
+
+// The same from numbers already read (pressure in bar).
+PedidoCalculo PedidoDeNumeros(int32_t opcao, long double pressaoBar, long double valor);
+
+// Computes the state with the state driver on the shared variables, inside the
+// fault protection; only one thread may use it. Raises the driver's errors.
+EstadoJanela CalcularEstadoJanela(const PedidoCalculo& pedido);
+
+// The same on a context of the calling thread's own: any number of threads at
+// once. A state that no branch determines is refused.
+EstadoJanela CalcularEstadoJanelaReentrante(const PedidoCalculo& pedido);

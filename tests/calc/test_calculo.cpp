@@ -1,0 +1,230 @@
+// The calculate path shared by the front ends: conversions, caps, the driver
+// on the shared variables or on a context of its own, and the scalings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "calc/Calculo.h"
+#include "core/Th2o_1r.h"
+#include "core/Tvpglobr.h"
+#include "platform/Erros.h"
+
+namespace {
+
+struct Caso {
+    int32_t opcao;
+    double pressaoBar;
+    double valor;
+};
+
+// States across every branch, the pressure limits and the caps.
+std::vector<Caso> Estados()
+{
+    std::vector<Caso> casos = {
+        {1, 80, 480},   {1, 10, 250},      {1, 10, 100},     {1, 10, -5},    {1, 190, 1300},
+        {1, 250, 1500}, {1, 0.006109, 0},  {2, 10, 1500},    {2, 10, 3000},  {2, 190, 3200},
+        {2, 10, 400},   {3, 10, 4},        {3, 10, 7},       {3, 190, 6.5},  {3, 10, 1},
+        {4, 10, 0.5},   {4, 0.006109, 1},  {4, 190, 0},      {2, 0.1, 2000}, {3, 150, 5.3},
+    };
+    // A sweep of pressures and values, so that the threads below compute
+    // different states at different pressures.
+    for (int i = 0; i < 60; ++i) {
+        const double p = 0.01 + 3.1 * i;
+        casos.push_back({1, p, 20.0 + 21.0 * i});
+        casos.push_back({2, p, 300.0 + 55.0 * i});
+        casos.push_back({3, p, 1.0 + 0.13 * i});
+        casos.push_back({4, p, (i % 11) / 10.0});
+    }
+    return casos;
+}
+
+bool Iguais(const EstadoJanela& a, const EstadoJanela& b)
+{
+    return std::memcmp(a.registro.valores.data(), b.registro.valores.data(), sizeof a.registro.valores) == 0 &&
+           a.regiao == b.regiao && a.volume == b.volume && a.pressao == b.pressao && a.exergia == b.exergia;
+}
+
+// Through the texts, as a user types them: 0.006109 bar is then exactly the lowest pressure.
+PedidoCalculo Pedido(const Caso& c)
+{
+    return LerTextosOpcao(std::to_string(c.opcao), std::to_string(c.pressaoBar), std::to_string(c.valor), '.');
+}
+
+std::string Nome(const Caso& c)
+{
+    return std::to_string(c.opcao) + " " + std::to_string(c.pressaoBar) + " " + std::to_string(c.valor);
+}
+
+TEST(Calculo, WindowTextsAreConvertedInTheWindowsOrder)
+{
+    const struct {
+        TextosJanela textos;
+        const char* mensagem;
+    } casos[] = {
+        {{"x", "abc", "abc", "abc", "abc", "abc"}, "'x' is not a valid integer value"},
+        {{"1", "abc", "1E400", "0", "0", "0"}, "'abc' is not a valid floating point value"},
+        {{"1", "1E400", "abc", "0", "0", "0"}, "Floating point overflow"},
+        {{"1", "80", "1E400", "abc", "0", "0"}, "Floating point overflow"},
+        {{"1", "80", "480", "", "0", "0"}, "'' is not a valid floating point value"},
+        {{"1", "80", "480", "0", "1E400", "x"}, "Floating point overflow"},
+        {{"1", "80", "480", "0", "0", "0.5 x"}, "'0.5 x' is not a valid floating point value"},
+    };
+    for (const auto& c : casos) {
+        try {
+            LerTextosJanela(c.textos, '.');
+            ADD_FAILURE() << "no error for " << c.mensagem;
+        } catch (const Erro& e) {
+            EXPECT_STREQ(e.what(), c.mensagem);
+        }
+    }
+}
+
+TEST(Calculo, WindowTextsFillEverySlotAndApplyTheCaps)
+{
+    const PedidoCalculo pedido = LerTextosJanela({"2", "250", "1500", "3000", "7", "0.5"}, '.');
+    EXPECT_EQ(pedido.opcao, 2);
+    EXPECT_EQ(pedido.registro[slot::p], 19.0);
+    EXPECT_EQ(pedido.registro[slot::t], 1300.0);
+    EXPECT_EQ(pedido.registro[slot::h], 3000.0);
+    EXPECT_EQ(pedido.registro[slot::s], 7.0);
+    EXPECT_EQ(pedido.registro[slot::x], 0.5);
+    EXPECT_TRUE(pedido.pressaoLimitada);
+    EXPECT_TRUE(pedido.temperaturaLimitada);
+    // The lowest pressure typed in bar is divided in extended precision.
+    EXPECT_EQ(LerTextosJanela({"1", "0.006109", "0", "0", "0", "0"}, '.').registro[slot::p], 0.0006109);
+    const PedidoCalculo abaixo = LerTextosOpcao("1", "190", "1300", '.');
+    EXPECT_FALSE(abaixo.pressaoLimitada);
+    EXPECT_FALSE(abaixo.temperaturaLimitada);
+}
+
+TEST(Calculo, NumbersGiveTheSameRequestAsTexts)
+{
+    for (const Caso& c : Estados()) {
+        const PedidoCalculo porTexto = Pedido(c);
+        const PedidoCalculo porNumero = PedidoDeNumeros(c.opcao, std::stold(std::to_string(c.pressaoBar)),
+                                                        std::stold(std::to_string(c.valor)));
+        EXPECT_EQ(porTexto.registro.valores, porNumero.registro.valores) << Nome(c);
+    }
+}
+
+// The context-owning driver gives bit for bit the state of the driver on the
+// shared variables, and the latter leaves them as a single determination does.
+TEST(Calculo, ReentrantDriverAgreesWithTheSharedOne)
+{
+    for (const Caso& c : Estados()) {
+        const PedidoCalculo pedido = Pedido(c);
+        const EstadoJanela compartilhado = CalcularEstadoJanela(pedido);
+        EXPECT_EQ(Regiao, compartilhado.regiao);
+        EXPECT_EQ(Modo, c.opcao);
+        EXPECT_EQ(Resultado.valores, compartilhado.registro.valores);
+        EXPECT_EQ(Liquido[slot::t], TSat);
+        const EstadoJanela proprio = CalcularEstadoJanelaReentrante(pedido);
+        EXPECT_TRUE(Iguais(compartilhado, proprio)) << Nome(c);
+    }
+}
+
+// Several threads at once, each state compared bit for bit with the same state
+// computed alone, one after another.
+TEST(Calculo, ThreadsComputeTheSameStatesAsOneThread)
+{
+    const std::vector<Caso> casos = Estados();
+    std::vector<EstadoJanela> sozinho;
+    for (const Caso& c : casos)
+        sozinho.push_back(CalcularEstadoJanelaReentrante(Pedido(c)));
+
+    constexpr int THREADS = 4;
+    constexpr int VOLTAS = 3;
+    std::vector<std::vector<EstadoJanela>> porThread(THREADS);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < THREADS; ++k) {
+        threads.emplace_back([&, k] {
+            // Each thread walks the table from its own start, so that at any
+            // moment the threads are at different states and pressures.
+            auto& saida = porThread[k];
+            saida.resize(casos.size());
+            for (int volta = 0; volta < VOLTAS; ++volta)
+                for (std::size_t n = 0; n < casos.size(); ++n) {
+                    const std::size_t i = (n + k * casos.size() / THREADS) % casos.size();
+                    saida[i] = CalcularEstadoJanelaReentrante(Pedido(casos[i]));
+                }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    for (int k = 0; k < THREADS; ++k)
+        for (std::size_t i = 0; i < casos.size(); ++i)
+            EXPECT_TRUE(Iguais(porThread[k][i], sozinho[i])) << "thread " << k << ": " << Nome(casos[i]);
+}
+
+// Errors raised on one thread stay on it and leave the others computing.
+TEST(Calculo, ErrorsOnOneThreadDoNotDisturbAnother)
+{
+    const EstadoJanela esperado = CalcularEstadoJanelaReentrante(PedidoDeNumeros(1, 80, 480));
+    std::string mensagem;
+    bool iguais = true;
+    std::thread comFalhas([&] {
+        for (int i = 0; i < 200; ++i) {
+            try {
+                CalcularEstadoJanelaReentrante(PedidoDeNumeros(2, 1, -1e5));
+            } catch (const ErroPontoFlutuante& e) {
+                mensagem = e.what();
+            }
+        }
+    });
+    std::thread semFalhas([&] {
+        for (int i = 0; i < 200; ++i)
+            iguais = iguais && Iguais(CalcularEstadoJanelaReentrante(PedidoDeNumeros(1, 80, 480)), esperado);
+    });
+    comFalhas.join();
+    semFalhas.join();
+    EXPECT_EQ(mensagem, "Invalid floating point operation");
+    EXPECT_TRUE(iguais);
+}
+
+// A state at the pressure of the one before takes the saturation state found
+// then; the result is the one computed afresh, bit for bit.
+TEST(Calculo, SaturationReuseGivesTheStateComputedAfresh)
+{
+    const std::vector<Caso> casos = Estados();
+    for (const Caso& c : casos) {
+        const PedidoCalculo pedido = Pedido(c);
+        EsquecerSaturacao();
+        const EstadoJanela fresco = CalcularEstadoJanela(pedido);
+        const double tSatFresco = TSat;
+        const TEstado liquidoFresco = Liquido;
+        const TEstado vaporFresco = Vapor;
+        // Another state at the same pressure first, then this one again.
+        const int32_t outra = c.opcao == 1 ? 4 : 1;
+        try {
+            CalcularEstadoJanela(Pedido({outra, c.pressaoBar, outra == 4 ? 0.3 : 700.0}));
+        } catch (const ErroCalculo&) {
+        }
+        const EstadoJanela reusado = CalcularEstadoJanela(pedido);
+        EXPECT_TRUE(Iguais(fresco, reusado)) << Nome(c);
+        EXPECT_EQ(TSat, tSatFresco) << Nome(c);
+        EXPECT_EQ(Liquido.valores, liquidoFresco.valores) << Nome(c);
+        EXPECT_EQ(Vapor.valores, vaporFresco.valores) << Nome(c);
+    }
+}
+
+// A trial point with a negative volume reaches the logarithm of the
+// fundamental equation inside the solver.
+TEST(Calculo, FaultInsideTheSolverBecomesItsError)
+{
+    for (auto calcular : {&CalcularEstadoJanela, &CalcularEstadoJanelaReentrante}) {
+        try {
+            calcular(PedidoDeNumeros(2, 1, -1e5));
+            ADD_FAILURE() << "no error";
+        } catch (const ErroPontoFlutuante& e) {
+            EXPECT_STREQ(e.what(), "Invalid floating point operation");
+        }
+        // The next computation runs normally.
+        EXPECT_EQ(calcular(PedidoDeNumeros(1, 80, 480)).regiao, 4);
+    }
+}
+
+}  // namespace
