@@ -4,6 +4,7 @@
 
 #include "core/Th2o_1r.h"
 #include "platform/Conversoes.h"
+#include "platform/Diagnostico.h"
 #include "platform/Erros.h"
 #include "platform/PontoFlutuante.h"
 
@@ -13,6 +14,7 @@ constexpr long double BAR_POR_MPA = 10.0L;      // bar/MPa
 constexpr long double CM3G_POR_M3KG = 1000.0L;  // (cm3/g)/(m3/kg)
 constexpr double PRESSAO_MAXIMA = 19.0;         // MPa, higher pressures are computed at 190 bar
 constexpr double TEMPERATURA_MAXIMA = 1300.0;   // C, higher temperatures are computed at 1300 C
+constexpr double TEMPERATURA_MINIMA = 0.0;      // C, the bottom of the equation's range
 
 // The pressure in bar into its slot: divided in extended precision and
 // rounded once on storing, so that the lowest pressure typed in bar lands on
@@ -39,6 +41,27 @@ void GuardarValorDaOpcao(PedidoCalculo& pedido, double valor)
     if (const int slotDado = SlotDaOpcao(pedido.opcao); slotDado != 0)
         pedido.registro[slotDado] = valor;
     LimitarTemperatura(pedido);
+}
+
+// Whether the state found satisfies the equations of its option: the given
+// pressure always, and the given h or s under options 2 and 3.
+bool SatisfazAsEquacoes(const PedidoCalculo& pedido, const TEstado& r)
+{
+    const double pDado = pedido.registro[slot::p];
+    if (!(std::fabs(r[slot::p] - pDado) <= TOLERANCIA_PRESSAO * pDado))
+        return false;
+    switch (pedido.opcao) {
+    case 2: return std::fabs(r[slot::h] - pedido.registro[slot::h]) <= TOLERANCIA_ENTALPIA;
+    case 3: return std::fabs(r[slot::s] - pedido.registro[slot::s]) <= TOLERANCIA_ENTROPIA;
+    default: return true;
+    }
+}
+
+void Sinalizar(EstadoJanela& estado, const PedidoCalculo& pedido, bool linhaEscrita)
+{
+    estado.naoConvergiu = linhaEscrita || !SatisfazAsEquacoes(pedido, estado.registro);
+    const double t = estado.registro[slot::t];
+    estado.foraDaFaixa = !(t >= TEMPERATURA_MINIMA && t <= TEMPERATURA_MAXIMA);
 }
 
 EstadoJanela NaJanela(const TEstado& registro, int32_t regiao)
@@ -91,12 +114,28 @@ PedidoCalculo PedidoDeNumeros(int32_t opcao, long double pressaoBar, long double
     return pedido;
 }
 
+std::string TextoDosAvisos(const EstadoJanela& estado, std::string_view separador)
+{
+    std::string texto;
+    if (estado.naoConvergiu)
+        texto += AVISO_NAO_CONVERGIU;
+    if (estado.foraDaFaixa) {
+        if (!texto.empty())
+            texto += separador;
+        texto += AVISO_FORA_DA_FAIXA;
+    }
+    return texto;
+}
+
 EstadoJanela CalcularEstadoJanela(const PedidoCalculo& pedido)
 {
     TEstado registro = pedido.registro;
     int32_t regiao = 0;
+    const uint64_t linhas = LinhasDiagnosticoDaThread();
     CalculoProtegido([&] { ESTADO(pedido.opcao, regiao, registro); });
-    return NaJanela(registro, regiao);
+    EstadoJanela estado = NaJanela(registro, regiao);
+    Sinalizar(estado, pedido, LinhasDiagnosticoDaThread() != linhas);
+    return estado;
 }
 
 EstadoJanela CalcularEstadoJanelaReentrante(const PedidoCalculo& pedido)
@@ -104,8 +143,11 @@ EstadoJanela CalcularEstadoJanelaReentrante(const PedidoCalculo& pedido)
     TContextoEstado contexto;
     TEstado registro = pedido.registro;
     int32_t regiao = 0;
+    const uint64_t linhas = LinhasDiagnosticoDaThread();
     CalculoProtegido([&] { ESTADO(contexto, pedido.opcao, regiao, registro); });
     if (regiao == 0)
         throw ErroCalculo("Nenhum ramo do cálculo determina este estado");
-    return NaJanela(registro, regiao);
+    EstadoJanela estado = NaJanela(registro, regiao);
+    Sinalizar(estado, pedido, LinhasDiagnosticoDaThread() != linhas);
+    return estado;
 }

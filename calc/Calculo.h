@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/Tvpglobr.h"
@@ -34,7 +35,30 @@ struct EstadoJanela {
     long double exergia;      // kJ/kg, magnitude of the physical exergy
     int32_t regiao;           // 1 liquid, 2 mixture, 3 vapour, 4 above 374.136 C
     TEstado registro;         // the driver's record, in its own units
+    // A diagnostic line was written during the computation, or the state found
+    // does not satisfy its own equations: the values are the last iterate.
+    bool naoConvergiu = false;
+    // Its temperature lies below 0 C or above 1300 C, outside the range the
+    // equation was fitted to: the values are extrapolated.
+    bool foraDaFaixa = false;
 };
+
+// The warnings of a state, as the user reads them.
+inline constexpr char AVISO_NAO_CONVERGIU[] =
+    "O cálculo não convergiu: os valores mostrados são a última aproximação.";
+inline constexpr char AVISO_FORA_DA_FAIXA[] =
+    "Estado fora da faixa da equação (de 0 a 1300 °C): os valores são extrapolados.";
+inline constexpr char AVISO_PRESSAO_LIMITADA[] = "pressão acima de 190 bar: calculada a 190 bar";
+inline constexpr char AVISO_TEMPERATURA_LIMITADA[] = "temperatura acima de 1300 °C: calculada a 1300 °C";
+
+// The warnings of a state that carries one, joined by `separador`; empty for a clean state.
+std::string TextoDosAvisos(const EstadoJanela& estado, std::string_view separador);
+
+// How far a state may miss its own equations before it counts as not
+// converged: pressure relative to the given one, enthalpy and entropy absolute.
+inline constexpr double TOLERANCIA_PRESSAO = 1e-3;    // relative
+inline constexpr double TOLERANCIA_ENTALPIA = 1e-4;   // kJ/kg
+inline constexpr double TOLERANCIA_ENTROPIA = 1e-7;   // kJ/(kg K)
 
 // The texts of the window's input boxes.
 struct TextosJanela {

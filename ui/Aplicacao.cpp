@@ -95,6 +95,14 @@ void MostrarErro(QWidget* janela, const std::string& mensagem)
     caixa.exec();
 }
 
+void MostrarAviso(QWidget* janela, const std::string& mensagem)
+{
+    QMessageBox caixa(QMessageBox::Warning, TituloAplicacao(), QString::fromStdString(mensagem), QMessageBox::Ok,
+                      janela);
+    caixa.setTextFormat(Qt::PlainText);
+    caixa.exec();
+}
+
 void ExecutarComando(QWidget* janela, const std::function<void()>& comando)
 {
     try {

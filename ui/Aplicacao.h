@@ -33,6 +33,10 @@ void LerConfiguracaoRegional();
 // caption; the text gains a full stop when its last character sorts after '.'.
 void MostrarErro(QWidget* janela, const std::string& mensagem);
 
+// The modal warning box: warning icon, one OK button, the application title
+// as caption; the text as given.
+void MostrarAviso(QWidget* janela, const std::string& mensagem);
+
 // Runs a user action; an error it raises abandons it and is shown in the error box.
 void ExecutarComando(QWidget* janela, const std::function<void()>& comando);
 

@@ -37,8 +37,9 @@ void TFAQUATAB::PROPClick()
     const std::string entalpia = Eh->text().toStdString();
     const std::string entropia = Es->text().toStdString();
     const std::string titulo = ETit->text().toStdString();
-    const EstadoJanela estado =
-        CalcularEstadoJanela(LerTextosJanela({opcao, pressao, temperatura, entalpia, entropia, titulo}, separador));
+    const PedidoCalculo pedido =
+        LerTextosJanela({opcao, pressao, temperatura, entalpia, entropia, titulo}, separador);
+    const EstadoJanela estado = CalcularEstadoJanela(pedido);
 
     Escrever(Ev, estado.volume, separador);
     Escrever(ET, estado.temperatura, separador);
@@ -48,4 +49,8 @@ void TFAQUATAB::PROPClick()
     Escrever(Es, estado.entropia, separador);
     Escrever(Eex, estado.exergia, separador);
     Escrever(ETit, estado.metatitulo, separador);
+
+    emit EstadoCalculado(pedido, estado);
+    if (const std::string avisos = TextoDosAvisos(estado, "\n"); !avisos.empty())
+        MostrarAviso(this, avisos);
 }

@@ -383,6 +383,62 @@ private slots:
         QCOMPARE(Textos(*janela), RESULTADO_INICIAL);
     }
 
+    // ----------------------------------------------------------- warnings
+
+    void avisos_data()
+    {
+        QTest::addColumn<QStringList>("entradas");
+        QTest::addColumn<QString>("aviso");
+        const QString naoConvergiu = QString::fromUtf8(AVISO_NAO_CONVERGIU);
+        const QString fora = QString::fromUtf8(AVISO_FORA_DA_FAIXA);
+        const QString ambos = naoConvergiu + "\n" + fora;
+        QTest::newRow("p-t at 0 K") << QStringList{"Opcao", "1", "Ep", "10", "ET", "-273.15"} << ambos;
+        QTest::newRow("p-t far below 0 C") << QStringList{"Opcao", "1", "Ep", "0.10239230326275114", "ET",
+                                                          "-208.27404106361791"}
+                                           << ambos;
+        QTest::newRow("p-h at 11192 C") << QStringList{"Opcao", "2", "Ep", "0.006109", "Eh", "-2821692.876"} << fora;
+        QTest::newRow("p-h at -110 C") << QStringList{"Opcao", "2", "Ep", "56.93254838753117", "Eh",
+                                                      "2565899.689463567"}
+                                       << fora;
+        QTest::newRow("p-s at 1470 C") << QStringList{"Opcao", "3", "Ep", "165.55612232833062", "Es",
+                                                      "10.342846585210044"}
+                                       << fora;
+        QTest::newRow("liquid below 0 C") << QStringList{"Opcao", "1", "Ep", "10", "ET", "-5"} << fora;
+        QTest::newRow("clean state") << QStringList{"Opcao", "2", "Ep", "10", "Eh", "3000"} << QString();
+        QTest::newRow("capped inputs are no warning")
+            << QStringList{"Opcao", "1", "Ep", "250", "ET", "1500"} << QString();
+    }
+
+    void avisos()
+    {
+        QFETCH(QStringList, entradas);
+        QFETCH(QString, aviso);
+        Preencher(*janela, entradas);
+        const CaixaVista vista = Clicar(janela->PROP);
+        QCOMPARE(vista.mostrada, !aviso.isEmpty());
+        if (aviso.isEmpty())
+            return;
+        QCOMPARE(vista.texto, aviso);
+        QCOMPARE(vista.icone, QMessageBox::Warning);
+        QCOMPARE(vista.botoes, qsizetype(1));
+        QCOMPARE(vista.titulo, TituloAplicacao());
+        // The state is shown all the same.
+        QVERIFY(janela->Ev->text() != "0");
+        QVERIFY(janela->ETit->text().contains('E'));
+    }
+
+    void falhaDentroDoSolver()
+    {
+        // A trial volume below zero reaches the logarithm inside the solve.
+        Preencher(*janela, {"Opcao", "2", "Ep", "1", "Eh", "-1e5"});
+        const QStringList antes = Textos(*janela);
+        const CaixaVista vista = Clicar(janela->PROP);
+        QVERIFY(vista.mostrada);
+        QCOMPARE(vista.icone, QMessageBox::Critical);
+        QCOMPARE(vista.texto, QString("Invalid floating point operation."));
+        QCOMPARE(Textos(*janela), antes);
+    }
+
     // ------------------------------------------------------ diagnostic lines
 
     void saidaInutilizavel_data()
@@ -427,7 +483,10 @@ private slots:
         DefinirCanalDiagnostico(arquivo.handle());
         Preencher(*janela, ENTRADA_SEM_CONVERGENCIA);
         const CaixaVista vista = Clicar(janela->PROP);
-        QVERIFY2(!vista.mostrada, qPrintable(vista.texto));
+        // The results are written, then the warning box says they are a last iterate.
+        QVERIFY(vista.mostrada);
+        QCOMPARE(vista.icone, QMessageBox::Warning);
+        QVERIFY2(vista.texto.startsWith(QString::fromUtf8(AVISO_NAO_CONVERGIU)), qPrintable(vista.texto));
         // The last iterate of the solve reaches the window: all eight boxes are
         // rewritten (its digits are whatever the solver stopped at).
         const QRegularExpression numero("^ {3,4}-?\\d\\.\\d{4}E[+-]\\d{3}$");
