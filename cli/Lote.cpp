@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "calc/Calculo.h"
-#include "cli/Csv.h"
+#include "calc/Csv.h"
 #include "cli/Progresso.h"
 #include "platform/Conversoes.h"
 #include "platform/Diagnostico.h"
@@ -22,10 +22,14 @@
 
 namespace {
 
-constexpr char CABECALHO[] =
-    "opcao,pressao_bar,valor,v_m3kg,t_C,p_bar,u_kJkg,h_kJkg,s_kJkgK,exergia_kJkg,metatitulo,regiao,"
-    "aviso,erro\n";
-constexpr char COLUNAS_VAZIAS[] = ",,,,,,,,,";  // v to regiao of a failed row
+std::string Cabecalho()
+{
+    std::string linha;
+    AcrescentarNomesCsv(linha, COLUNAS_ENTRADA);
+    AcrescentarNomesCsv(linha, COLUNAS_ESTADO);
+    AcrescentarNomesCsv(linha, COLUNAS_FINAIS);
+    return linha + '\n';
+}
 constexpr char SEPARADOR_AVISOS[] = "; ";
 constexpr std::string_view MARCA_DE_ORDEM = "\xEF\xBB\xBF";  // UTF-8 byte order mark
 constexpr std::size_t CAMPOS_ESPERADOS = 3;
@@ -108,7 +112,7 @@ struct ProcessadorLote::Leitor {
 };
 
 ProcessadorLote::ProcessadorLote(Progresso* progresso)
-    : leitor_(std::make_unique<Leitor>()), progresso_(progresso), saida_(CABECALHO)
+    : leitor_(std::make_unique<Leitor>()), progresso_(progresso), saida_(Cabecalho())
 {
 }
 
@@ -230,20 +234,13 @@ void ProcessadorLote::Registro()
             throw ErroCampos(campos);
         const EstadoJanela estado =
             CalcularEstadoJanelaReentrante(LerTextosOpcao(campos_[0], campos_[1], campos_[2], '.'));
-        for (const long double valor : {estado.volume, estado.temperatura, estado.pressao,
-                                        estado.energia, estado.entalpia, estado.entropia,
-                                        estado.exergia, estado.metatitulo}) {
-            saida_ += ',';
-            AcrescentarNumeroCsv(saida_, static_cast<double>(valor));
-        }
-        saida_ += ',';
-        saida_ += std::to_string(estado.regiao);
+        AcrescentarEstadoCsv(saida_, estado);
         saida_ += ',';
         AcrescentarCampoCsv(saida_, aviso_);
         saida_ += ',';
     } catch (const std::exception& erro) {
         ++falhas_;
-        saida_ += COLUNAS_VAZIAS;
+        AcrescentarEstadoVazioCsv(saida_);
         saida_ += ',';
         AcrescentarCampoCsv(saida_, aviso_);
         saida_ += ',';

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "cli/Csv.h"
+#include "calc/Csv.h"
 
 namespace {
 
