@@ -1,0 +1,14 @@
+# What cmake --install adds to the programs, their desktop entry and icons (ui/)
+# and the bash completion (cli/): the man pages, the licence and the documents.
+include(GNUInstallDirs)
+
+install(FILES
+  ${PROJECT_SOURCE_DIR}/docs/man/aquatab-cli.1
+  ${PROJECT_SOURCE_DIR}/docs/man/AquaTabr.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# README.md links its documents as docs/..., so they keep that folder.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/calculation.md ${PROJECT_SOURCE_DIR}/docs/window.png
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)

@@ -1,0 +1,75 @@
+#!/bin/bash
+# The bash completion of aquatab-cli: the options where options go, the option
+# numbers of the one-state form, 1 to the core count after --tarefas and file
+# names for the batch. Run once with the completion alone and once more on top
+# of bash-completion's own helpers when they are installed.
+# Usage: completar.sh COMPLETION-FILE
+set -u
+conclusao=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+if [ ! -r "$conclusao" ]; then
+  echo "cannot read $1"
+  exit 1
+fi
+pasta=$(mktemp -d)
+trap 'rm -rf "$pasta"' EXIT
+cd "$pasta" || exit 1
+mkdir dados
+touch estados.csv outro.csv ./-menos.csv
+nucleos=$(nproc 2>/dev/null || echo 1)
+
+falhas=0
+# completar "EXPECTED" WORD... : completes the last word, which may be empty.
+completar() {
+  local esperado=$1
+  shift
+  COMP_WORDS=(aquatab-cli "$@")
+  COMP_CWORD=$#
+  COMPREPLY=()
+  _aquatab_cli
+  local obtido
+  obtido=$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ')
+  obtido=${obtido% }
+  obtido=${obtido# }
+  if [ "$obtido" != "$esperado" ]; then
+    printf '%s: aquatab-cli %s<TAB> gives [%s], expected [%s]\n' "$modo" "$*" "$obtido" "$esperado"
+    falhas=1
+  fi
+}
+
+casos() {
+  completar "-- --csv --help --version" --
+  completar "--csv" --c
+  completar "1 2 3 4" ""
+  completar "" 2 ""
+  completar "" 2 10 ""
+  completar "-menos.csv dados estados.csv outro.csv" --csv ""
+  completar "estados.csv" --csv est
+  completar "-- --estrito --tarefas" --csv -
+  completar "-- --tarefas" --csv --estrito --
+  completar "-- --estrito" --csv --tarefas 2 -
+  completar "$(seq 1 "$nucleos" | sort | tr '\n' ' ' | sed 's/ $//')" --csv --tarefas ""
+  completar "" --csv estados.csv ""
+  completar "-menos.csv" --csv -- -
+  completar "" --help ""
+  completar "1 2 3 4" -- ""
+}
+
+modo="alone"
+# shellcheck source=/dev/null
+source "$conclusao"
+if ! complete -p aquatab-cli | grep -q -- '-F _aquatab_cli'; then
+  echo "the completion is not registered for aquatab-cli"
+  falhas=1
+fi
+casos
+
+ajudantes=/usr/share/bash-completion/bash_completion
+if [ -r "$ajudantes" ]; then
+  modo="with bash-completion"
+  # shellcheck source=/dev/null
+  source "$ajudantes" >/dev/null 2>&1
+  # shellcheck source=/dev/null
+  source "$conclusao"
+  casos
+fi
+exit $falhas

@@ -1,0 +1,99 @@
+#!/bin/sh
+# cmake --install into a temporary prefix puts every file where a desktop and
+# a shell look for it, each file the one of the tree, and nothing else.
+# Usage: instalacao.sh BUILD-DIR SOURCE-DIR
+set -u
+construcao=$1
+fonte=$2
+prefixo=$(mktemp -d)
+trap 'rm -rf "$prefixo"' EXIT
+falhas=0
+falha() {
+  echo "$*"
+  falhas=1
+}
+
+unset DESTDIR
+if ! cmake --install "$construcao" --prefix "$prefixo" >"$prefixo.log" 2>&1; then
+  cat "$prefixo.log"
+  rm -f "$prefixo.log"
+  echo "cmake --install failed (are AquaTabr and aquatab-cli built?)"
+  exit 1
+fi
+rm -f "$prefixo.log"
+
+# Installed file, then the file of the tree it must be (empty for a program).
+esperados="
+bin/AquaTabr|
+bin/aquatab-cli|
+share/applications/aquatabr.desktop|ui/aquatabr.desktop
+share/icons/hicolor/16x16/apps/aquatabr.png|ui/icones/aquatabr-16.png
+share/icons/hicolor/32x32/apps/aquatabr.png|ui/icones/aquatabr-32.png
+share/icons/hicolor/48x48/apps/aquatabr.png|ui/icones/aquatabr-48.png
+share/icons/hicolor/64x64/apps/aquatabr.png|ui/icones/aquatabr-64.png
+share/icons/hicolor/128x128/apps/aquatabr.png|ui/icones/aquatabr-128.png
+share/icons/hicolor/256x256/apps/aquatabr.png|ui/icones/aquatabr-256.png
+share/icons/hicolor/scalable/apps/aquatabr.svg|ui/icones/aquatabr.svg
+share/man/man1/aquatab-cli.1|docs/man/aquatab-cli.1
+share/man/man1/AquaTabr.1|docs/man/AquaTabr.1
+share/bash-completion/completions/aquatab-cli|cli/aquatab-cli.bash
+share/doc/aquatab/README.md|README.md
+share/doc/aquatab/LICENSE|LICENSE
+share/doc/aquatab/docs/calculation.md|docs/calculation.md
+share/doc/aquatab/docs/window.png|docs/window.png
+"
+
+for linha in $esperados; do
+  instalado=${linha%%|*}
+  original=${linha#*|}
+  caminho=$prefixo/$instalado
+  if [ ! -f "$caminho" ]; then
+    falha "missing: $instalado"
+  elif [ -z "$original" ]; then
+    [ -x "$caminho" ] || falha "not executable: $instalado"
+  elif ! cmp -s "$caminho" "$fonte/$original"; then
+    falha "$instalado is not $original"
+  fi
+done
+
+# Nothing else, and nothing outside the prefix.
+lista=$(printf '%s\n' $esperados | sed 's/|.*//' | sort)
+achados=$(cd "$prefixo" && find . -type f | sed 's|^\./||' | sort)
+extras=$(printf '%s\n' "$achados" | grep -vxF "$lista")
+[ -z "$extras" ] || falha "installed but not expected: $extras"
+if [ -r "$construcao/install_manifest.txt" ]; then
+  fora=$(grep -v "^$prefixo/" "$construcao/install_manifest.txt")
+  [ -z "$fora" ] || falha "installed outside the prefix: $fora"
+fi
+
+# Each PNG of the theme holds the size of its folder (width and height are the
+# big-endian words at bytes 16 and 20 of the header).
+for tamanho in 16 32 48 64 128 256; do
+  png=$prefixo/share/icons/hicolor/${tamanho}x$tamanho/apps/aquatabr.png
+  [ -f "$png" ] || continue
+  medidas=$(od -An -tu1 -j16 -N8 "$png" | awk '{ print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8 }')
+  [ "$medidas" = "${tamanho}x$tamanho" ] || falha "the ${tamanho}x$tamanho icon is $medidas"
+done
+
+# The desktop entry starts an installed program and names an installed icon.
+entrada=$prefixo/share/applications/aquatabr.desktop
+if [ -f "$entrada" ]; then
+  programa=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entrada")
+  [ -x "$prefixo/bin/$programa" ] || falha "Exec=$programa is not an installed program"
+  icone=$(sed -n 's/^Icon=//p' "$entrada")
+  for tema in "$prefixo"/share/icons/hicolor/*/apps; do
+    [ -f "$tema/$icone.png" ] || [ -f "$tema/$icone.svg" ] || falha "Icon=$icone is missing from $tema"
+  done
+fi
+
+# The installed command line runs from the prefix.
+if [ -x "$prefixo/bin/aquatab-cli" ]; then
+  ajuda=$("$prefixo/bin/aquatab-cli" --help)
+  status=$?
+  [ "$status" -eq 0 ] || falha "installed aquatab-cli --help exits $status"
+  case $ajuda in
+    *aquatab-cli*) ;;
+    *) falha "installed aquatab-cli --help does not show its usage" ;;
+  esac
+fi
+exit $falhas
