@@ -37,12 +37,51 @@ void BM_ESTADO(benchmark::State& estado, RamoBench ramo)
     int32_t regiao = 0;
     for (auto _ : estado) {
         registro = TEstado{};
-        registro[3] = ramo.p;
+        EsquecerSaturacao();  // each state computed afresh
+        registro[slot::p] = ramo.p;
         registro[SlotDaOpcao(ramo.opcao)] = ramo.valor;
         CalculoProtegido([&] { ESTADO(ramo.opcao, regiao, registro); });
         benchmark::DoNotOptimize(registro);
     }
 }
+
+// The fault protection alone around an empty computation.
+void BM_Protecao(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        CalculoProtegido([] {});
+}
+BENCHMARK(BM_Protecao);
+
+// The same inside a computation that is already protected (a batch worker
+// that holds one protection for its whole run): the setting is in place.
+void BM_Protecao_aninhada(benchmark::State& estado)
+{
+    CalculoProtegido([&] {
+        for (auto _ : estado)
+            CalculoProtegido([] {});
+    });
+}
+BENCHMARK(BM_Protecao_aninhada);
+
+// 100 states at one pressure (the saturation state is reused) against 100
+// states at 100 pressures; the same temperatures in both.
+void BM_CemEstados(benchmark::State& estado, bool mesmaPressao)
+{
+    TEstado registro;
+    int32_t regiao = 0;
+    for (auto _ : estado) {
+        for (int i = 0; i < 100; ++i) {
+            registro = TEstado{};
+            registro[slot::p] = mesmaPressao ? 5.0 : 0.5 + 0.1 * i;  // MPa
+            registro[slot::t] = 20.0 + 12.0 * i;                     // C
+            CalculoProtegido([&] { ESTADO(1, regiao, registro); });
+            benchmark::DoNotOptimize(registro);
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_CemEstados, mesma_pressao, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CemEstados, cem_pressoes, false)->Unit(benchmark::kMicrosecond);
 
 const bool registrados = [] {
     for (const auto& ramo : RAMOS)

@@ -36,10 +36,11 @@ int main()
     std::printf("| branch | region | HELMHOLTZ | PSAT |\n|---|---|---|---|\n");
     for (const auto& ramo : RAMOS) {
         TEstado registro;
-        registro[3] = ramo.p;
+        registro[slot::p] = ramo.p;
         registro[SlotDaOpcao(ramo.opcao)] = ramo.valor;
         int32_t regiao = 0;
         chamadasHelmholtz = chamadasPsat = 0;
+        EsquecerSaturacao();  // the counts of a state computed afresh
         CalculoProtegido([&] { ESTADO(ramo.opcao, regiao, registro); });
         std::printf("| %s | %d | %ld | %ld |\n", ramo.nome, regiao, chamadasHelmholtz, chamadasPsat);
     }

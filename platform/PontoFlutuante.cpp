@@ -83,23 +83,33 @@ constexpr uint16_t X87_MASCARAS = 0x003F;
 constexpr uint16_t X87_MASCARAS_SILENCIOSAS = 0x0032;  // denormal, underflow, precision
 constexpr uint16_t X87_PRECISAO = 0x0300;              // 11: 64-bit significand
 constexpr uint16_t X87_ARREDONDAMENTO = 0x0C00;        // 00: to nearest
-constexpr uint16_t X87_FLAGS = 0x003F;                 // status word: exception flags
+// x87 status word: exception flags in bits 0-5, the stack fault, error
+// summary and busy bits 6, 7 and 15; the top of the stack in bits 11-13.
+constexpr uint16_t X87_FLAGS = 0x003F;
+constexpr uint16_t X87_RESUMO = 0x80C0;
+constexpr uint16_t X87_ETIQUETAS_VAZIAS = 0xFFFF;  // tag word: every register empty
 
 // MXCSR: exception flags in bits 0-5, masks in bits 7-12, rounding in 13-14.
 constexpr uint32_t SSE_FLAGS = 0x003F;
 constexpr uint32_t SSE_MASCARAS_FALHAS = 0x0680;  // invalid, zero divide, overflow
 constexpr uint32_t SSE_ARREDONDAMENTO = 0x6000;   // 00: to nearest
 
-// The x87 flags cannot be set one by one: a status word with flags raised
-// before the computation is put back through the whole environment.
-[[gnu::noinline]] void RestaurarFlagsX87(uint16_t flags)
+// The 28-byte x87 environment of fldenv in 32-bit protected-mode layout.
+struct AmbienteX87 {
+    uint16_t controle, reservado0;
+    uint16_t estado, reservado1;
+    uint16_t etiquetas, reservado2;
+    uint32_t ponteiros[4];  // last instruction and operand: not needed here
+};
+static_assert(sizeof(AmbienteX87) == 28);
+
+// Loads the x87 control and status words at once. A control word that changes
+// the exception masks costs far more through fldcw than through fldenv on some
+// processors. The register stack is empty where this runs (between calls, or
+// unwinding out of a computation), so every register is marked empty.
+inline void CarregarX87(uint16_t controle, uint16_t estado)
 {
-    struct {
-        uint16_t controle, r0, estado, r1, etiquetas, r2;
-        uint32_t resto[4];
-    } ambiente;
-    asm volatile("fnstenv %0" : "=m"(ambiente));
-    ambiente.estado = static_cast<uint16_t>((ambiente.estado & ~X87_FLAGS) | flags);
+    const AmbienteX87 ambiente{controle, 0, estado, 0, X87_ETIQUETAS_VAZIAS, 0, {0, 0, 0, 0}};
     asm volatile("fldenv %0" : : "m"(ambiente));
 }
 
@@ -111,25 +121,37 @@ ProtecaoPontoFlutuante::ProtecaoPontoFlutuante()
     asm volatile("fnstcw %0" : "=m"(controleX87_));
     asm volatile("fnstsw %0" : "=m"(estadoX87_));
     asm volatile("stmxcsr %0" : "=m"(mxcsr_));
-    // Flags first, so that no unmasked fault is left pending.
-    asm volatile("fnclex");
     const uint16_t controle = static_cast<uint16_t>(
         (controleX87_ & ~(X87_MASCARAS | X87_PRECISAO | X87_ARREDONDAMENTO)) | X87_MASCARAS_SILENCIOSAS |
         X87_PRECISAO);
+    // No flag may stay raised under the unmasked traps, or the next
+    // instruction would fault.
+    const uint16_t estado = static_cast<uint16_t>(estadoX87_ & ~(X87_FLAGS | X87_RESUMO));
     const uint32_t mxcsr = mxcsr_ & ~(SSE_FLAGS | SSE_MASCARAS_FALHAS | SSE_ARREDONDAMENTO);
     ++protecoes;
-    asm volatile("fldcw %0" : : "m"(controle));
-    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+    // Inside a computation that is already protected the setting is in place:
+    // loading it again is what costs.
+    if (controle != controleX87_ || estado != estadoX87_)
+        CarregarX87(controle, estado);
+    if (mxcsr != mxcsr_)
+        asm volatile("ldmxcsr %0" : : "m"(mxcsr));
 }
 
 ProtecaoPontoFlutuante::~ProtecaoPontoFlutuante()
 {
-    asm volatile("fnclex");
-    asm volatile("fldcw %0" : : "m"(controleX87_));
-    asm volatile("ldmxcsr %0" : : "m"(mxcsr_));
+    // The caller's words as they were, its flags included; only what differs
+    // is loaded (a fault leaves the traps masked, a normal end leaves them on).
+    uint16_t controle;
+    uint16_t estado;
+    uint32_t mxcsr;
+    asm volatile("fnstcw %0" : "=m"(controle));
+    asm volatile("fnstsw %0" : "=m"(estado));
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    if (controle != controleX87_ || estado != estadoX87_)
+        CarregarX87(controleX87_, estadoX87_);
+    if (mxcsr != mxcsr_)
+        asm volatile("ldmxcsr %0" : : "m"(mxcsr_));
     --protecoes;
-    if ((estadoX87_ & X87_FLAGS) != 0)
-        RestaurarFlagsX87(estadoX87_ & X87_FLAGS);
 }
 
 void ProtecaoPontoFlutuante::Concluir()

@@ -18,7 +18,7 @@ protected:
     TEstado Calcular(int32_t opcao, double p, double valor)
     {
         TEstado estado;
-        estado[3] = p;
+        estado[slot::p] = p;
         estado[SlotDaOpcao(opcao)] = valor;
         estado[8] = estado[9] = estado[10] = 5.0;
         regiao = -1;
@@ -33,7 +33,7 @@ protected:
         TEstado estado;
         for (int i = 1; i <= 11; ++i)
             estado[i] = -7.0;
-        estado[3] = p;
+        estado[slot::p] = p;
         if (const int slot = SlotDaOpcao(opcao); slot != 0)
             estado[slot] = valor;
         const TEstado antes = estado;
@@ -84,40 +84,40 @@ TEST_F(Estado, EveryBranchGivesItsRegionAndAConsistentRecord)
         EXPECT_EQ(e[8], 0.0);
         EXPECT_EQ(e[9], 0.0);
         EXPECT_EQ(e[10], 0.0);
-        EXPECT_NEAR(e[3], r.p, 1e-6 * r.p);
+        EXPECT_NEAR(e[slot::p], r.p, 1e-6 * r.p);
         switch (r.opcao) {
-        case 1: EXPECT_EQ(e[2], r.valor); break;
-        case 2: EXPECT_NEAR(e[5], r.valor, 1e-6 * r.valor); break;
-        case 3: EXPECT_NEAR(e[6], r.valor, 1e-6 * r.valor); break;
+        case 1: EXPECT_EQ(e[slot::t], r.valor); break;
+        case 2: EXPECT_NEAR(e[slot::h], r.valor, 1e-6 * r.valor); break;
+        case 3: EXPECT_NEAR(e[slot::s], r.valor, 1e-6 * r.valor); break;
         default: break;
         }
         // Metaquality is enthalpy based, whatever classified the state.
-        EXPECT_NEAR(e[11], (e[5] - Liquido[5]) / (Vapor[5] - Liquido[5]), 1e-12);
-        EXPECT_NEAR(e[7], (e[5] - 104.971920046949) - 298.15 * (e[6] - 0.367375382011459), 1e-9);
+        EXPECT_NEAR(e[slot::x], (e[slot::h] - Liquido[slot::h]) / (Vapor[slot::h] - Liquido[slot::h]), 1e-12);
+        EXPECT_NEAR(e[slot::ex], (e[slot::h] - 104.971920046949) - 298.15 * (e[slot::s] - 0.367375382011459), 1e-9);
         if (r.regiao == 2) {
-            EXPECT_EQ(e[2], TSat);
+            EXPECT_EQ(e[slot::t], TSat);
         }
         if (r.regiao != 2) {
             double p, u, h, s;
-            HELMHOLTZ(e[1], e[2], p, u, h, s);
-            EXPECT_EQ(e[3], p);
-            EXPECT_EQ(e[4], u);
-            EXPECT_EQ(e[5], h);
-            EXPECT_EQ(e[6], s);
+            HELMHOLTZ(e[slot::v], e[slot::t], p, u, h, s);
+            EXPECT_EQ(e[slot::p], p);
+            EXPECT_EQ(e[slot::u], u);
+            EXPECT_EQ(e[slot::h], h);
+            EXPECT_EQ(e[slot::s], s);
         }
         if (r.regiao == 1) {
-            EXPECT_LT(e[11], 0.0);
+            EXPECT_LT(e[slot::x], 0.0);
         }
         if (r.regiao == 3) {
-            EXPECT_GT(e[11], 1.0);
+            EXPECT_GT(e[slot::x], 1.0);
         }
         if (r.regiao == 4) {
-            EXPECT_GT(e[2], 374.136);
+            EXPECT_GT(e[slot::t], 374.136);
         }
-        EXPECT_EQ(Liquido[2], TSat);
-        EXPECT_EQ(Vapor[2], TSat);
-        EXPECT_EQ(Liquido[11], 0.0);
-        EXPECT_EQ(Vapor[11], 1.0);
+        EXPECT_EQ(Liquido[slot::t], TSat);
+        EXPECT_EQ(Vapor[slot::t], TSat);
+        EXPECT_EQ(Liquido[slot::x], 0.0);
+        EXPECT_EQ(Vapor[slot::x], 1.0);
     }
     EXPECT_TRUE(linhas.empty());
 }
@@ -126,21 +126,21 @@ TEST_F(Estado, SaturatedStatesAtOneMegapascalAgreeWithThePublishedTables)
 {
     Calcular(4, 1.0, 0.5);
     EXPECT_NEAR(TSat, 179.91, 0.01);
-    EXPECT_NEAR(Liquido[1], 1.1273, 1.1273 * 0.0005);
-    EXPECT_NEAR(Vapor[1], 194.44, 194.44 * 0.0005);
-    EXPECT_NEAR(Liquido[5], 762.81, 0.05);
-    EXPECT_NEAR(Vapor[5], 2778.1, 0.05);
-    EXPECT_NEAR(Liquido[6], 2.1387, 0.0002);
-    EXPECT_NEAR(Vapor[6], 6.5865, 0.0002);
+    EXPECT_NEAR(Liquido[slot::v], 1.1273, 1.1273 * 0.0005);
+    EXPECT_NEAR(Vapor[slot::v], 194.44, 194.44 * 0.0005);
+    EXPECT_NEAR(Liquido[slot::h], 762.81, 0.05);
+    EXPECT_NEAR(Vapor[slot::h], 2778.1, 0.05);
+    EXPECT_NEAR(Liquido[slot::s], 2.1387, 0.0002);
+    EXPECT_NEAR(Vapor[slot::s], 6.5865, 0.0002);
 }
 
 TEST_F(Estado, MixtureInterpolatesBetweenTheSaturatedPhases)
 {
     const TEstado e = Calcular(4, 1.0, 0.5);
-    for (int i : {1, 3, 4, 5, 6, 7})
+    for (int i : {slot::v, slot::p, slot::u, slot::h, slot::s, slot::ex})
         EXPECT_NEAR(e[i], 0.5 * (Liquido[i] + Vapor[i]), 1e-12 * std::fabs(Vapor[i])) << "slot " << i;
-    EXPECT_EQ(e[2], TSat);
-    EXPECT_NEAR(e[11], 0.5, 1e-12);
+    EXPECT_EQ(e[slot::t], TSat);
+    EXPECT_NEAR(e[slot::x], 0.5, 1e-12);
 }
 
 TEST_F(Estado, EndsOfTheMixtureAreTheSaturatedPhases)
@@ -155,13 +155,13 @@ TEST_F(Estado, EndsOfTheMixtureAreTheSaturatedPhases)
         double titulo;
     };
     const Caso casos[] = {
-        {4, 0.0, liquido, 0.0}, {4, 1.0, vapor, 1.0}, {2, liquido[5], liquido, 0.0}, {2, vapor[5], vapor, 1.0}};
+        {4, 0.0, liquido, 0.0}, {4, 1.0, vapor, 1.0}, {2, liquido[slot::h], liquido, 0.0}, {2, vapor[slot::h], vapor, 1.0}};
     for (const auto& c : casos) {
         const TEstado e = Calcular(c.opcao, 1.0, c.valor);
         EXPECT_EQ(regiao, 2);
         for (int i = 1; i <= 7; ++i)
             EXPECT_EQ(e[i], c.fase[i]) << "option " << c.opcao << " slot " << i;
-        EXPECT_EQ(e[11], c.titulo);
+        EXPECT_EQ(e[slot::x], c.titulo);
     }
 }
 
@@ -175,8 +175,8 @@ TEST_F(Estado, PressureLimitsAreInclusive)
     EXPECT_EQ(regiao, 1);
     EXPECT_GT(TSat, 0.0);
     EXPECT_LT(TSat, 0.01);
-    EXPECT_GT(e[1], 0.99);
-    EXPECT_LT(e[1], 1.01);
+    EXPECT_GT(e[slot::v], 0.99);
+    EXPECT_LT(e[slot::v], 1.01);
     EXPECT_TRUE(linhas.empty());
 }
 
@@ -197,10 +197,10 @@ TEST_F(Estado, RefusesWhatGivesNoState)
 TEST_F(Estado, BadOptionIsRefusedAfterTheSaturatedPhases)
 {
     TSat = -1.0;
-    Liquido[1] = -1.0;
+    Liquido[slot::v] = -1.0;
     EXPECT_EQ(Recusa(7, 1.0, 0.0), "Opção inválida: use 1, 2, 3 ou 4");
     EXPECT_NEAR(TSat, 179.91, 0.01);
-    EXPECT_NEAR(Liquido[1], 1.1273, 0.001);
+    EXPECT_NEAR(Liquido[slot::v], 1.1273, 0.001);
 }
 
 TEST_F(Estado, TemperatureExactlyAtSaturationDoesNotFixTheState)
@@ -228,9 +228,9 @@ TEST_F(Estado, ResultDoesNotDependOnThePreviousComputation)
 TEST_F(Estado, EntropyVapourMetaqualityDiffersFromTheEntropyFigure)
 {
     const TEstado e = Calcular(3, 1.0, 7.0);
-    const double figura = (7.0 - Liquido[6]) / (Vapor[6] - Liquido[6]);
+    const double figura = (7.0 - Liquido[slot::s]) / (Vapor[slot::s] - Liquido[slot::s]);
     EXPECT_GT(figura, 1.0);
-    EXPECT_GT(std::fabs(e[11] - figura), 0.001);
+    EXPECT_GT(std::fabs(e[slot::x] - figura), 0.001);
 }
 
 }  // namespace

@@ -76,13 +76,13 @@ TEST(Helmholtz, EnthalpyMinusInternalEnergyIsPressureTimesVolume)
 TEST(Helmholtz, ZerosOfEnergyAndEntropyAtTheTriplePointLiquid)
 {
     TEstado estado;
-    estado[3] = 22.088 * PSAT(0.01);
-    estado[11] = 0.0;
+    estado[slot::p] = 22.088 * PSAT(0.01);
+    estado[slot::x] = 0.0;
     int32_t regiao = 0;
     CalculoProtegido([&] { ESTADO(4, regiao, estado); });
-    EXPECT_NEAR(estado[2], 0.01, 1e-6);
-    EXPECT_NEAR(estado[4], 0.0, 0.02);
-    EXPECT_NEAR(estado[6], 0.0, 1e-4);
+    EXPECT_NEAR(estado[slot::t], 0.01, 1e-6);
+    EXPECT_NEAR(estado[slot::u], 0.0, 0.02);
+    EXPECT_NEAR(estado[slot::s], 0.0, 1e-4);
 }
 
 TEST(Helmholtz, DeadStateLiquidReproducesTheDriverConstants)
@@ -110,12 +110,12 @@ TEST(Helmholtz, DeadStateLiquidReproducesTheDriverConstants)
 TEST(Helmholtz, DeadStateThroughTheDriverHasNoExergy)
 {
     TEstado estado;
-    estado[3] = 0.101325;
-    estado[2] = 25.0;
+    estado[slot::p] = 0.101325;
+    estado[slot::t] = 25.0;
     int32_t regiao = 0;
     CalculoProtegido([&] { ESTADO(1, regiao, estado); });
     ASSERT_EQ(regiao, 1);
-    EXPECT_NEAR(estado[7], 0.0, 1e-7);
+    EXPECT_NEAR(estado[slot::ex], 0.0, 1e-7);
 }
 
 TEST(Helmholtz, NonPositiveDensityIsAnInvalidOperation)

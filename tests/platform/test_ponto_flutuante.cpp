@@ -153,4 +153,27 @@ TEST(PontoFlutuante, CallersSettingIsRestoredBitForBit)
     fesetenv(&original);
 }
 
+// A computation inside one already protected: a fault in the inner one leaves
+// the outer one protected, and the caller's setting is back at the end.
+TEST(PontoFlutuante, NestedComputationKeepsTheOuterProtection)
+{
+    const Palavras antes = Ler();
+    std::string interna;
+    std::string externa;
+    try {
+        CalculoProtegido([&] {
+            interna = Falha([] { volatile double r = 1.0 / zero; (void)r; });
+            volatile double r = zero / zero;  // still trapped
+            (void)r;
+        });
+    } catch (const ErroPontoFlutuante& e) {
+        externa = e.what();
+    }
+    EXPECT_EQ(interna, "Floating point division by zero");
+    EXPECT_EQ(externa, "Invalid floating point operation");
+    const Palavras depois = Ler();
+    EXPECT_EQ(depois.controle, antes.controle);
+    EXPECT_EQ(depois.mxcsr, antes.mxcsr);
+}
+
 }  // namespace
