@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 
 if [ "${2:-}" != "--dentro" ]; then
-  for f in "$build/ui/AquaTabr" "$build/tests/ui/ui_bench"; do
+  for f in "$build/ui/AquaTabr" "$build/bench/ui_bench"; do
     [ -x "$f" ] || { echo "no executable at $f: cmake --build $build --target AquaTabr ui_bench" >&2; exit 2; }
   done
   if [ -n "${DISPLAY:-}" ]; then
@@ -36,7 +36,7 @@ limite() {  # name value limit unit
 # window is exposed. Ten runs; the worst counts.
 : >"$tmp/inicio"
 for i in 1 2 3 4 5 6 7 8 9 10; do
-  "$build/tests/ui/ui_bench" --inicio="$(date +%s%N)" 2>/dev/null >>"$tmp/inicio"
+  "$build/bench/ui_bench" --inicio="$(date +%s%N)" 2>/dev/null >>"$tmp/inicio"
 done
 mediana=$(sort -n "$tmp/inicio" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
 pior=$(sort -n "$tmp/inicio" | tail -n 1)
@@ -49,7 +49,7 @@ pico=$(awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }' "$t
 limite "peak memory of AquaTabr" "$(awk -v k="$pico" 'BEGIN { printf "%.1f", k / 1024 }')" 80 MB
 
 # One press: computed (conversions, state, eight texts) and computed and painted.
-"$build/tests/ui/ui_bench" --benchmark_min_time=1 --benchmark_format=csv 2>/dev/null >"$tmp/bench.csv"
+"$build/bench/ui_bench" --benchmark_min_time=1 --benchmark_format=csv 2>/dev/null >"$tmp/bench.csv"
 por_pressao() {  # benchmark name -> mean time per press in ms
   awk -F, -v n="\"$1\"" '$1 == n { f = ($5 == "us") ? 1e-3 : ($5 == "ns") ? 1e-6 : 1; printf "%.3f", $3 * f }' "$tmp/bench.csv"
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,40 @@ TEST(Exergia, ZeroAtTheDeadStateAndLinearOtherwise)
     EXPECT_EQ(EXERGIA(104.97, 104.97, 298.15, 0.3674, 0.3674), 0.0);
     EXPECT_EQ(EXERGIA(500.0, 500.0, 1e6, 2.0, 2.0), 0.0);
     EXPECT_NEAR(EXERGIA(3000.0, 100.0, 300.0, 7.0, 0.5), 2900.0 - 300.0 * 6.5, 1e-9);
+}
+
+// The four outputs come from one Helmholtz function, so they obey the Gibbs
+// relations: du = T ds - p dv and dh = T ds + v dp. Central differences along
+// v at fixed t and along t at fixed v; a coefficient or derivative that is
+// wrong in one output and not the others breaks them.
+TEST(Helmholtz, OutputsObeyTheGibbsRelations)
+{
+    struct Estado {
+        const char* nome;
+        double v;  // cm3/g
+        double t;  // C
+    } estados[] = {
+        {"cold liquid", 1.0002, 5.0},   {"liquid", 1.04, 100.0},     {"hot liquid", 1.5, 340.0},
+        {"dense fluid", 2.5, 380.0},    {"vapour", 200.0, 200.0},    {"supercritical", 10.0, 600.0},
+        {"low-pressure gas", 1e5, 50.0}, {"hot gas", 50.0, 1300.0},
+    };
+    for (const auto& e : estados) {
+        for (const bool aoLongoDeV : {true, false}) {
+            SCOPED_TRACE(std::string(e.nome) + (aoLongoDeV ? " along v" : " along t"));
+            // The liquid is stiff: a small step keeps the truncation error down.
+            const double dv = aoLongoDeV ? (e.v < 3.0 ? 1e-6 : 1e-4) * e.v : 0.0;
+            const double dt = aoLongoDeV ? 0.0 : 1e-3;
+            double p1, u1, h1, s1, p2, u2, h2, s2, p, u, h, s;
+            HELMHOLTZ(e.v - dv, e.t - dt, p1, u1, h1, s1);
+            HELMHOLTZ(e.v + dv, e.t + dt, p2, u2, h2, s2);
+            HELMHOLTZ(e.v, e.t, p, u, h, s);
+            const double T = e.t + 273.15;
+            const double du = u2 - u1, ds = s2 - s1, dh = h2 - h1, dp = p2 - p1;
+            const double pdv = p * 2 * dv, vdp = e.v * dp;
+            EXPECT_NEAR(du, T * ds - pdv, 1e-6 * (std::fabs(du) + std::fabs(T * ds) + std::fabs(pdv)));
+            EXPECT_NEAR(dh, T * ds + vdp, 1e-6 * (std::fabs(dh) + std::fabs(T * ds) + std::fabs(vdp)));
+        }
+    }
 }
 
 }  // namespace
