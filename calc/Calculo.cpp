@@ -1,5 +1,7 @@
 #include "calc/Calculo.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "core/Th2o_1r.h"
@@ -15,6 +17,9 @@ constexpr long double CM3G_POR_M3KG = 1000.0L;  // (cm3/g)/(m3/kg)
 constexpr double PRESSAO_MAXIMA = 19.0;         // MPa, higher pressures are computed at 190 bar
 constexpr double TEMPERATURA_MAXIMA = 1300.0;   // C, higher temperatures are computed at 1300 C
 constexpr double TEMPERATURA_MINIMA = 0.0;      // C, the bottom of the equation's range
+// C: a temperature the solver found is known to about its tolerance, so a
+// state given at an end of the range may be found a hair beyond it.
+constexpr double MARGEM_TEMPERATURA_ACHADA = 1e-4;
 
 // The pressure in bar into its slot: divided in extended precision and
 // rounded once on storing, so that the lowest pressure typed in bar lands on
@@ -61,7 +66,16 @@ void Sinalizar(EstadoJanela& estado, const PedidoCalculo& pedido, bool linhaEscr
 {
     estado.naoConvergiu = linhaEscrita || !SatisfazAsEquacoes(pedido, estado.registro);
     const double t = estado.registro[slot::t];
-    estado.foraDaFaixa = !(t >= TEMPERATURA_MINIMA && t <= TEMPERATURA_MAXIMA);
+    const double margem = pedido.opcao == 1 ? 0.0 : MARGEM_TEMPERATURA_ACHADA;
+    estado.foraDaFaixa = !(t >= TEMPERATURA_MINIMA - margem && t <= TEMPERATURA_MAXIMA + margem);
+}
+
+// The shortest decimal text that reads back to the same double ("inf", "nan" for those).
+std::array<char, 32> TextoMaisCurto(double valor)
+{
+    std::array<char, 32> texto{};  // the shortest form of a double is at most 24 characters
+    std::to_chars(texto.data(), texto.data() + texto.size() - 1, valor);
+    return texto;
 }
 
 EstadoJanela NaJanela(const TEstado& registro, int32_t regiao)
@@ -105,12 +119,15 @@ PedidoCalculo LerTextosOpcao(std::string_view opcao, std::string_view pressaoBar
     return pedido;
 }
 
-PedidoCalculo PedidoDeNumeros(int32_t opcao, long double pressaoBar, long double valor)
+PedidoCalculo PedidoDeNumeros(int32_t opcao, double pressaoBar, double valor)
 {
     PedidoCalculo pedido;
     pedido.opcao = opcao;
-    GuardarPressao(pedido, pressaoBar);
-    GuardarValorDaOpcao(pedido, ArmazenarDouble(valor));
+    // As text, an infinity or a NaN is refused the way a box refuses it.
+    GuardarPressao(pedido, TextoParaReal(TextoMaisCurto(pressaoBar).data(), '.'));
+    if (!std::isfinite(valor))
+        TextoParaReal(TextoMaisCurto(valor).data(), '.');
+    GuardarValorDaOpcao(pedido, valor);
     return pedido;
 }
 

@@ -83,8 +83,10 @@ PedidoCalculo LerTextosJanela(const TextosJanela& textos, char separador);
 PedidoCalculo LerTextosOpcao(std::string_view opcao, std::string_view pressaoBar, std::string_view valor,
                              char separador);
 
-// The same from numbers already read (pressure in bar).
-PedidoCalculo PedidoDeNumeros(int32_t opcao, long double pressaoBar, long double valor);
+// The same from numbers already read (pressure in bar). A pressure is taken as
+// the shortest decimal that reads back to its double, as if typed: so
+// 0.006109 bar is exactly the lowest pressure, as it is in the window.
+PedidoCalculo PedidoDeNumeros(int32_t opcao, double pressaoBar, double valor);
 
 // Computes the state with the state driver on the shared variables, inside the
 // fault protection; only one thread may use it. Raises the driver's errors.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,12 +102,24 @@ TEST(Calculo, WindowTextsFillEverySlotAndApplyTheCaps)
     EXPECT_FALSE(abaixo.temperaturaLimitada);
 }
 
+TEST(Calculo, NumbersThatAreNotFiniteAreRefused)
+{
+    const double infinito = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(PedidoDeNumeros(1, nan, 480), ErroConversao);
+    EXPECT_THROW(PedidoDeNumeros(1, infinito, 480), ErroConversao);
+    EXPECT_THROW(PedidoDeNumeros(1, 80, nan), ErroConversao);
+    EXPECT_THROW(PedidoDeNumeros(2, 80, -infinito), ErroConversao);
+    // The lowest pressure as a double is the lowest pressure typed.
+    EXPECT_EQ(PedidoDeNumeros(4, 0.006109, 0.5).registro[slot::p], 0.0006109);
+}
+
 TEST(Calculo, NumbersGiveTheSameRequestAsTexts)
 {
     for (const Caso& c : Estados()) {
         const PedidoCalculo porTexto = Pedido(c);
-        const PedidoCalculo porNumero = PedidoDeNumeros(c.opcao, std::stold(std::to_string(c.pressaoBar)),
-                                                        std::stold(std::to_string(c.valor)));
+        const PedidoCalculo porNumero = PedidoDeNumeros(c.opcao, std::stod(std::to_string(c.pressaoBar)),
+                                                        std::stod(std::to_string(c.valor)));
         EXPECT_EQ(porTexto.registro.valores, porNumero.registro.valores) << Nome(c);
     }
 }
