@@ -281,17 +281,19 @@ void HELMHOLTZ2(double v, double t, double& p, double& u, double& h, double& s, 
     const long double tau = MIL / T;
     const long double vv = v;
 
-    // Derivatives in (rho, T) of p, u, s as HELMHOLTZ forms them; the tau
-    // derivatives of Q and Q_rho include the guard's.
-    const long double Q_tau_g = Q_tau + d2.B1 * d2.dguarda;
-    const long double Q_rhotau_g = d2.Q_rhotau + d2.B1_rho * d2.dguarda;
+    // Derivatives in (rho, T) of p, u, s as HELMHOLTZ forms them. The tau
+    // derivatives of Q and Q_rho include the guard's, d(delta_c/(delta_c +
+    // guard))/dtau = guard/(delta_c + guard)^2: the outputs' own slopes, which
+    // a solver's Jacobian needs.
     const long double fator_p = 1.0L + rho * Q + rho * rho * Q_rho;
+    const long double fator_tau = Q_tau + rho * d2.Q_rhotau;
+    const long double guarda_tau = d2.dguarda * (d2.B1 + rho * d2.B1_rho);
     const long double p_rho = RT * (1.0L + rho * (2.0L * Q + rho * (4.0L * Q_rho + rho * d2.Q_rhorho)));
-    const long double p_T = rho * R * (fator_p - rho * tau * (Q_tau_g + rho * Q_rhotau_g));
-    const long double u_rho = RT * tau * (Q_tau + rho * d2.Q_rhotau);
+    const long double p_T_suave = rho * R * (fator_p - rho * tau * fator_tau);
+    const long double p_T = p_T_suave - rho * R * rho * tau * guarda_tau;
+    const long double u_rho = RT * tau * fator_tau;
     const long double u_T = d2.cv0 - R * rho * tau * tau * d2.Q_tautau;
-    const long double s_rho =
-        -R * (1.0L / rho + Q - tau * Q_tau + rho * (Q_rho - tau * d2.Q_rhotau));
+    const long double s_rho = -R * (1.0L / rho + Q - tau * Q_tau + rho * (Q_rho - tau * d2.Q_rhotau));
     const long double s_T = (u_T + R * rho * tau * d2.B1 * d2.dguarda) / T;
 
     // To (v, t): d/dv = -rho^2 d/drho, d/dt = d/dT; h = u + p v.
@@ -299,13 +301,12 @@ void HELMHOLTZ2(double v, double t, double& p, double& u, double& h, double& s, 
     const long double p_v = -rho2 * p_rho;
     const long double u_v = -rho2 * u_rho;
     const long double h_v = u_v + static_cast<long double>(p) + vv * p_v;
-    const long double h_T = u_T + vv * p_T;
     d.dpdv = p_v;
     d.dpdt = p_T;
     d.dudv = u_v;
     d.dudt = u_T;
     d.dhdv = h_v;
-    d.dhdt = h_T;
+    d.dhdt = u_T + vv * p_T;
     d.dsdv = -rho2 * s_rho;
     d.dsdt = s_T;
     d.cv = u_T;
@@ -315,14 +316,19 @@ void HELMHOLTZ2(double v, double t, double& p, double& u, double& h, double& s, 
         d.cp = d.w = d.kappaT = d.alfa = d.mujt = 0.0;
         return;
     }
+    // The properties come from the equation without the guard's tau
+    // dependence, which only the computed outputs carry: near tauc its slope
+    // would swamp (dp/dT)_v (cp turns negative at 374.136 C), elsewhere it is
+    // below 1e-7 of it. So they obey the thermodynamic identities exactly.
     // cp = (dh/dT)_p; w^2 = (cp/cv) (dp/drho)_T; kappaT = -1/(v (dp/dv)_T);
     // alfa = kappaT (dp/dT)_v; mujt = -(dh/dp)_T / cp.
-    const long double cp = h_T - h_v * p_T / p_v;
+    const long double h_T_suave = u_T + vv * p_T_suave;
+    const long double cp = h_T_suave - h_v * p_T_suave / p_v;
     const long double kappaT = -1.0L / (vv * p_v);
     d.cp = cp;
     d.w = std::sqrt(CALOR_CINETICO * cp / u_T * p_rho);
     d.kappaT = kappaT;
-    d.alfa = kappaT * p_T;
+    d.alfa = kappaT * p_T_suave;
     d.mujt = -(h_v / p_v) / cp;
 }
 

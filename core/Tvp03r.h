@@ -13,13 +13,16 @@ long double ExpEstendido(long double x);
 // and t (C) gives p (MPa), u (kJ/kg), h (kJ/kg) and s (kJ/(kg K)).
 void HELMHOLTZ(double v, double t, double& p, double& u, double& h, double& s);
 
-// Second derivatives of the fundamental equation at a single-phase state (v, t):
-// the properties that need them and the partial derivatives of p, u, h, s in
-// the variables v (cm3/g) and t (C), exactly as HELMHOLTZ computes those four.
-// The partials are always filled (the Newton solver's Jacobian); cp, w,
-// kappaT, alfa and mujt only where the state is mechanically and thermally
-// stable ((dp/dv)_T < 0, cv > 0), and are zero with estavel false elsewhere
-// (inside the spinodal of a two-phase state, or exactly at a critical point).
+// Second derivatives of the fundamental equation at a single-phase state (v, t).
+// The partials of p, u, h, s in v (cm3/g) and t (C) are the slopes of the four
+// outputs exactly as HELMHOLTZ computes them, guard of the first column
+// included (the Newton solver's Jacobian); they are always filled. cv, cp, w,
+// kappaT, alfa and mujt are those of the equation without the guard's
+// temperature slope, so they obey the thermodynamic identities; they differ
+// from the outputs' own slopes by less than 1e-7 except within a kelvin or so
+// of 374.136 C. They are given where the state is mechanically and thermally
+// stable ((dp/dv)_t < 0, cv > 0), and are zero with estavel false elsewhere
+// (between the spinodals of a two-phase state, or exactly at a critical point).
 struct TDerivadas {
     double cv;      // kJ/(kg K), isochoric heat capacity
     double cp;      // kJ/(kg K), isobaric heat capacity
