@@ -62,7 +62,7 @@ double VISCOSIDADE(double rho, double T)
     const long double Tr = T / T_ESTRELA;
     const long double rhor = rho / RHO_ESTRELA;
     const long double mu0 = CEM * std::sqrt(Tr) / Simples(H, 1.0L / Tr);
-    const long double mu1 = std::exp(rhor * Duplo(H2, 1.0L / Tr - 1.0L, rhor - 1.0L));
+    const long double mu1 = ExpEstendido(rhor * Duplo(H2, 1.0L / Tr - 1.0L, rhor - 1.0L));
     return mu0 * mu1;
 }
 
@@ -83,7 +83,7 @@ double CONDUTIVIDADE0(double rho, double T)
     const long double Tr = T / T_ESTRELA;
     const long double rhor = rho / RHO_ESTRELA;
     const long double lambda0 = std::sqrt(Tr) / Simples(L, 1.0L / Tr);
-    const long double lambda1 = std::exp(rhor * Duplo(L2, 1.0L / Tr - 1.0L, rhor - 1.0L));
+    const long double lambda1 = ExpEstendido(rhor * Duplo(L2, 1.0L / Tr - 1.0L, rhor - 1.0L));
     return lambda0 * lambda1;
 }
 
@@ -116,7 +116,7 @@ double REALCE_CRITICO(double rho, double T, double drhodp, double drhodp_ref, do
     long double delta_chi = rhor * (reduz * drhodp - reduz * drhodp_ref * TR_REFERENCIA / Tr);
     if (!(delta_chi > 0.0L))
         return 0.0;
-    const long double xi = XI0 * std::pow(delta_chi / GAMA0, NU / GAMA);
+    const long double xi = XI0 * ExpEstendido(NU / GAMA * std::log(delta_chi / GAMA0));
     const long double y = xi / QD_INV;
     if (y < Y_MINIMO)
         return 0.0;
@@ -124,7 +124,7 @@ double REALCE_CRITICO(double rho, double T, double drhodp, double drhodp_ref, do
     const long double Z =
         2.0L / (std::numbers::pi_v<long double> * y) *
         ((1.0L - kappa_inv) * std::atan(y) + kappa_inv * y -
-         (1.0L - std::exp(-1.0L / (1.0L / y + y * y / (3.0L * rhor * rhor)))));
+         (1.0L - ExpEstendido(-1.0L / (1.0L / y + y * y / (3.0L * rhor * rhor)))));
     return LAMBDA_C * rhor * (cp / R_ESTRELA) * Tr * Z / mu;
 }
 

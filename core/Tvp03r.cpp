@@ -94,7 +94,8 @@ constexpr long double FAT2 = 1.0L / 2, FAT3 = FAT2 / 3, FAT4 = FAT3 / 4, FAT5 = 
 
 }  // namespace
 
-long double ExpEstendido(long double x)
+// Out of line, as a call from each caller: inlined or split, it slows HELMHOLTZ.
+[[gnu::noinline]] long double ExpEstendido(long double x)
 {
     if (!(x > -LIMITE_EXP && x < LIMITE_EXP))
         return std::exp(x);
