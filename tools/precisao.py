@@ -72,6 +72,26 @@ def saturacao_69():
     return lambda pp: np.interp(np.log(pp), np.log(p), t)
 
 
+def comparar(pontos, desvio_h0, desvio_s0):
+    """IAPWS-95 and the 1969 equation at the points (p, t, liquid branch); the
+    deviations as flat arrays (NaN where either has no state)."""
+    referencias = [iapws.IAPWS95(P=p, T=t + KELVIN) for p, t, _ in pontos]
+    nossos = nosso("pt", [f"{p!r} {t!r} {'l' if liquido else 'v'}" for p, t, liquido in pontos])
+    d = {k: np.full(len(pontos), np.nan) for k in ["v", "h", "s", "cp", "cv", "w", "mu", "lambda"]}
+    for n, (e, o) in enumerate(zip(referencias, nossos)):
+        if o is None or not e.status:
+            continue
+        d["v"][n] = (o["v"] / 1000.0 - e.v) / e.v * 100.0
+        d["h"][n] = o["h"] - e.h - desvio_h0
+        d["s"][n] = o["s"] - e.s - desvio_s0
+        d["cp"][n] = (o["cp"] - e.cp) / e.cp * 100.0
+        d["cv"][n] = (o["cv"] - e.cv) / e.cv * 100.0
+        d["w"][n] = (o["w"] - e.w) / e.w * 100.0
+        d["mu"][n] = (o["mu"] - e.mu * 1e6) / (e.mu * 1e6) * 100.0
+        d["lambda"][n] = (o["lambda"] - e.k * 1e3) / (e.k * 1e3) * 100.0
+    return referencias, nossos, d
+
+
 def main():
     SAIDA.mkdir(parents=True, exist_ok=True)
     pressoes = np.geomspace(P_MIN, P_MAX, 36)
@@ -87,64 +107,56 @@ def main():
     ts69 = saturacao_69()
 
     # IAPWS-95 on the grid, and the branch for the 1969 equation.
-    pontos, linhas = [], []
-    for p in pressoes:
-        for t in temperaturas:
-            liquido = t < ts95[p]
-            e = iapws.IAPWS95(P=p, T=t + KELVIN)
-            pontos.append((p, t, liquido, e))
-            linhas.append(f"{p!r} {t!r} {'l' if liquido else 'v'}")
-    nossos = nosso("pt", linhas)
-
+    pontos = [(p, t, t < ts95[p]) for p in pressoes for t in temperaturas]
+    e_grade, nossos, d = comparar(pontos, desvio_h0, desvio_s0)
     forma = (len(pressoes), len(temperaturas))
-    d = {k: np.full(forma, np.nan) for k in ["v", "h", "s", "cp", "cv", "w", "mu", "lambda"]}
-    for n, ((p, t, liquido, e), o) in enumerate(zip(pontos, nossos)):
-        i, j = divmod(n, len(temperaturas))
-        if o is None or not e.status:
-            continue
-        d["v"][i, j] = (o["v"] / 1000.0 - e.v) / e.v * 100.0
-        d["h"][i, j] = o["h"] - e.h - desvio_h0
-        d["s"][i, j] = o["s"] - e.s - desvio_s0
-        d["cp"][i, j] = (o["cp"] - e.cp) / e.cp * 100.0
-        d["cv"][i, j] = (o["cv"] - e.cv) / e.cv * 100.0
-        d["w"][i, j] = (o["w"] - e.w) / e.w * 100.0
-        d["mu"][i, j] = (o["mu"] - e.mu * 1e6) / (e.mu * 1e6) * 100.0
-        d["lambda"][i, j] = (o["lambda"] - e.k * 1e3) / (e.k * 1e3) * 100.0
+    d = {k: x.reshape(forma) for k, x in d.items()}
+
+    # Close to the saturation line, on both sides, at fixed distances from it.
+    distancias = (0.05, 0.2, 0.5, 1.0, 2.0, 3.5, 5.0)  # K
+    pontos_sat = [(p, ts95[p] + sinal * x, sinal < 0) for p in pressoes for x in distancias for sinal in (-1, 1)
+                  if ts95[p] + sinal * x >= 0.01]
+    _, _, d_sat = comparar(pontos_sat, desvio_h0, desvio_s0)
+    lado_liquido = np.array([liq for _, _, liq in pontos_sat])
 
     P, T = np.meshgrid(pressoes, temperaturas, indexing="ij")
     TS = np.array([ts95[p] for p in pressoes])[:, None] * np.ones_like(T)
-    regioes = [
-        ("liquid", T < TS),
-        ("vapour to 400 °C", (T > TS) & (T <= 400.0)),
-        ("400 to 1000 °C", (T > 400.0) & (T <= T_IAPWS95)),
-        ("1000 to 1300 °C (IAPWS-95 extrapolated)", T > T_IAPWS95),
-    ]
-    # Within 5 K of the saturation line, reported apart.
+    # The grid points within 5 K of the saturation line are left to the rows of their own.
     perto = np.abs(T - TS) < 5.0
+    regioes = [
+        ("liquid", d, (T < TS) & ~perto),
+        ("vapour to 400 °C", d, (T > TS) & (T <= 400.0) & ~perto),
+        ("400 to 1000 °C", d, (T > 400.0) & (T <= T_IAPWS95) & ~perto),
+        ("1000 to 1300 °C (IAPWS-95 extrapolated)", d, T > T_IAPWS95),
+        ("liquid, 0.05 to 5 K below saturation", d_sat, lado_liquido),
+        ("vapour, 0.05 to 5 K above saturation", d_sat, ~lado_liquido),
+    ]
 
     nomes = [("v", "%"), ("h", "kJ/kg"), ("s", "kJ/(kg K)"), ("cp", "%"), ("cv", "%"), ("w", "%"),
              ("mu", "%"), ("lambda", "%")]
     falhas = sum(o is None for o in nossos)
-    print(f"{len(nossos)} grid points, {falhas} without a solution of the 1969 equation\n")
+    print(f"{len(nossos)} grid points and {len(pontos_sat)} near saturation, "
+          f"{falhas} grid points without a solution of the 1969 equation\n")
     print(f"Reference offsets (1969 minus IAPWS-95, saturated liquid at the triple point): "
           f"h {desvio_h0:+.4f} kJ/kg, s {desvio_s0:+.6f} kJ/(kg K)\n")
     print("| region | " + " | ".join(f"{n} ({u})" for n, u in nomes) + " |")
     print("|---|" + "---|" * len(nomes))
-    for nome, mascara in regioes + [("within 5 K of saturation", perto)]:
+    for nome, dados, mascara in regioes:
         celulas = []
         for k, _ in nomes:
-            x = np.abs(d[k][mascara & ~np.isnan(d[k])])
-            if nome != "within 5 K of saturation":
-                x = np.abs(d[k][mascara & ~perto & ~np.isnan(d[k])])
+            x = np.abs(dados[k][mascara & ~np.isnan(dados[k])])
             celulas.append(f"{np.max(x):.3g} / {np.median(x):.2g}" if x.size else "-")
         print(f"| {nome} | " + " | ".join(celulas) + " |")
-    print("\n(max / median of |deviation|; regions exclude the 5 K band around saturation, shown apart)\n")
+    print("\n(max / median of |deviation|)\n")
 
-    # Where the maximum of each quantity lies, away from saturation.
+    # Where the maximum of each quantity lies, on the grid away from saturation and beside it.
     for k, u in nomes:
         x = np.where(perto, np.nan, np.abs(d[k]))
         i, j = np.unravel_index(np.nanargmax(x), x.shape)
-        print(f"max |d{k}| = {x[i, j]:.3g} {u} at p = {pressoes[i]:.4g} MPa, t = {temperaturas[j]:.1f} C")
+        n = int(np.nanargmax(np.abs(d_sat[k])))
+        print(f"max |d{k}| = {x[i, j]:.3g} {u} at p = {pressoes[i]:.4g} MPa, t = {temperaturas[j]:.1f} C; "
+              f"near saturation {abs(d_sat[k][n]):.3g} {u} at p = {pontos_sat[n][0]:.4g} MPa, "
+              f"t = {pontos_sat[n][1]:.2f} C")
 
     # Saturation lines: where the two formulations put a different phase.
     ps = np.geomspace(P_MIN, P_MAX, 60)
@@ -190,11 +202,12 @@ def main():
     fig, eixos = plt.subplots(1, 2, figsize=(10, 4), dpi=100)
     for p in (0.1, 1.0, 10.0, 19.0):
         i = int(np.argmin(np.abs(pressoes - p)))
-        ts = [pontos[i * len(temperaturas) + j] for j in range(len(temperaturas))]
-        nos = nossos[i * len(temperaturas):(i + 1) * len(temperaturas)]
-        tt = [x[1] for x in ts]
+        fatia = slice(i * len(temperaturas), (i + 1) * len(temperaturas))
+        ts = e_grade[fatia]
+        nos = nossos[fatia]
+        tt = temperaturas
         for eixo, chave, attr in ((eixos[0], "cp", "cp"), (eixos[1], "w", "w")):
-            linha, = eixo.plot(tt, [getattr(x[3], attr) for x in ts], "-", lw=1, label=f"{pressoes[i]:.3g} MPa IAPWS-95")
+            linha, = eixo.plot(tt, [getattr(x, attr) for x in ts], "-", lw=1, label=f"{pressoes[i]:.3g} MPa IAPWS-95")
             eixo.plot(tt, [o[chave] if o else np.nan for o in nos], "--", color=linha.get_color(), lw=1,
                       label=f"{pressoes[i]:.3g} MPa 1969")
     eixos[0].set_ylim(1.5, 12.0)
