@@ -2,6 +2,7 @@
 
 #include "bench/ramos.h"
 #include "core/Th2o_1r.h"
+#include "core/Transporte.h"
 #include "core/Tvp03r.h"
 #include "platform/PontoFlutuante.h"
 
@@ -19,6 +20,57 @@ void BM_HELMHOLTZ(benchmark::State& estado, double v, double t)
 }
 BENCHMARK_CAPTURE(BM_HELMHOLTZ, liquido, 1.0, 25.0);
 BENCHMARK_CAPTURE(BM_HELMHOLTZ, vapor, 200.0, 200.0);
+
+// The fundamental equation with its second derivatives and derived properties.
+void BM_HELMHOLTZ2(benchmark::State& estado, double v, double t)
+{
+    double p, u, h, s;
+    TDerivadas d;
+    for (auto _ : estado) {
+        benchmark::DoNotOptimize(v);
+        HELMHOLTZ2(v, t, p, u, h, s, d);
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(d);
+    }
+}
+BENCHMARK_CAPTURE(BM_HELMHOLTZ2, liquido, 1.0, 25.0);
+BENCHMARK_CAPTURE(BM_HELMHOLTZ2, vapor, 200.0, 200.0);
+
+// The two correlations alone, at (rho kg/m3, T K).
+void BM_VISCOSIDADE(benchmark::State& estado, double rho, double T)
+{
+    for (auto _ : estado) {
+        benchmark::DoNotOptimize(rho);
+        benchmark::DoNotOptimize(VISCOSIDADE(rho, T));
+    }
+}
+BENCHMARK_CAPTURE(BM_VISCOSIDADE, liquido, 1000.0, 298.15);
+BENCHMARK_CAPTURE(BM_VISCOSIDADE, vapor, 5.0, 473.15);
+
+void BM_CONDUTIVIDADE0(benchmark::State& estado, double rho, double T)
+{
+    for (auto _ : estado) {
+        benchmark::DoNotOptimize(rho);
+        benchmark::DoNotOptimize(CONDUTIVIDADE0(rho, T));
+    }
+}
+BENCHMARK_CAPTURE(BM_CONDUTIVIDADE0, liquido, 1000.0, 298.15);
+BENCHMARK_CAPTURE(BM_CONDUTIVIDADE0, vapor, 5.0, 473.15);
+
+// Viscosity, conductivity with its critical enhancement (two HELMHOLTZ2) and
+// Prandtl number at (v cm3/g, t C): the cost added to a state computed inside
+// the same fault protection.
+void BM_TRANSPORTE(benchmark::State& estado, double v, double t)
+{
+    TTransporte r;
+    for (auto _ : estado) {
+        benchmark::DoNotOptimize(v);
+        TRANSPORTE(v, t, r);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK_CAPTURE(BM_TRANSPORTE, liquido, 1.0, 25.0);
+BENCHMARK_CAPTURE(BM_TRANSPORTE, vapor, 200.0, 200.0);
 
 void BM_PSAT(benchmark::State& estado)
 {

@@ -94,7 +94,8 @@ constexpr long double FAT2 = 1.0L / 2, FAT3 = FAT2 / 3, FAT4 = FAT3 / 4, FAT5 = 
 
 }  // namespace
 
-long double ExpEstendido(long double x)
+// Out of line, as a call from each caller: inlined or split, it slows HELMHOLTZ.
+[[gnu::noinline]] long double ExpEstendido(long double x)
 {
     if (!(x > -LIMITE_EXP && x < LIMITE_EXP))
         return std::exp(x);
@@ -122,7 +123,27 @@ long double POTENCIA(long double x, int32_t n)
     return resultado;
 }
 
-void HELMHOLTZ(double v, double t, double& p, double& u, double& h, double& s)
+namespace {
+
+constexpr long double CALOR_CINETICO = 1000.0L;  // m2/s2 per kJ/kg: w^2 = CALOR_CINETICO (dp/drho)_s
+
+// Second derivatives of the ideal-gas part and of Q, from the same pass.
+struct Segundas {
+    long double cv0;         // du0/dT, kJ/(kg K)
+    long double Q_rhorho;    // d2Q/drho2
+    long double Q_rhotau;    // d(Q_tau)/drho
+    long double Q_tautau;    // d(Q_tau)/dtau
+    long double B1, B1_rho;  // first column's bracket and its density derivative
+    long double dguarda;     // d((tau - tauc)/(tau - tauc + guard))/dtau
+};
+
+// Body of HELMHOLTZ and HELMHOLTZ2. The second derivatives are extra sums
+// beside the first ones and never feed back into p, u, h, s, so both
+// routines give the same four results bit for bit.
+template <bool SEGUNDAS>
+[[gnu::always_inline]] inline void Avaliar(double v, double t, double& p, double& u, double& h, double& s,
+                                           Segundas& d2, long double& Q_tau_out, long double& Q_out,
+                                           long double& Q_rho_out)
 {
     const long double T = t + KELVIN;
     const long double RT = R * T;
@@ -133,40 +154,54 @@ void HELMHOLTZ(double v, double t, double& p, double& u, double& h, double& s)
 
     // Ideal-gas parts, with theta = T/1000 = 1/tau:
     // u0 = d(psi0 tau)/dtau = C1 - sum k C(k+2) theta^(k+1) + C7 (ln T - 1) - C8 theta,
-    // g0 = dpsi0/dT = C7/T + (C2 + sum (k+1) C(k+2) theta^k + C8 (ln T + 1))/1000.
+    // g0 = dpsi0/dT = C7/T + (C2 + sum (k+1) C(k+2) theta^k + C8 (ln T + 1))/1000,
+    // cv0 = du0/dT = C7/T - (sum k (k+1) C(k+2) theta^k + C8)/1000.
     const long double theta = MILESIMO * T;
     long double theta_k = 1.0L;
     long double u0 = C[1];
     long double soma_g = C[2];
+    long double soma_cv = C[8];
     for (int k = 1; k <= 4; ++k) {
         theta_k = theta_k * theta;
         u0 = u0 - static_cast<long double>(k) * C[k + 2] * (theta_k * theta);
         soma_g = soma_g + static_cast<long double>(k + 1) * C[k + 2] * theta_k;
+        if constexpr (SEGUNDAS)
+            soma_cv = soma_cv + static_cast<long double>(k * (k + 1)) * C[k + 2] * theta_k;
     }
     u0 = u0 + C[7] * (lnT - 1.0L) - C[8] * theta;
     const long double g0 = (C[7] * tau + soma_g + C[8] * (lnT + 1.0L)) * MILESIMO;
+    if constexpr (SEGUNDAS)
+        d2.cv0 = C[7] / T - soma_cv * MILESIMO;
 
     // Column brackets B(j) = sum A(i, j) (rho - rhoa(j))^(i-1) + eta (A(9, j) + A(10, j) rho)
-    // and their density derivatives B'(j), the polynomials in nested form; the
-    // zero entries of rows 5 to 8 in columns 3 to 7 are left out.
+    // and their density derivatives B'(j), B''(j), the polynomials in nested
+    // form; the zero entries of rows 5 to 8 in columns 3 to 7 are left out.
     const long double eta = ExpEstendido(-E * rho);
     long double B[COLUNAS + 1];
     long double B_rho[COLUNAS + 1];
+    long double B_rhorho[COLUNAS + 1];
 #pragma GCC unroll 7
     for (int j = 1; j <= COLUNAS; ++j) {
         const long double d_rho = rho - RHO_A[j];
         const int ultima = j <= 2 ? 8 : 4;  // last row with a non-zero entry
         long double b = A[ultima][j];
         long double b_rho = static_cast<long double>(ultima - 1) * A[ultima][j];
+        long double b_rhorho = static_cast<long double>((ultima - 1) * (ultima - 2)) * A[ultima][j];
 #pragma GCC unroll 7
         for (int i = ultima - 1; i >= 2; --i) {
             b = A[i][j] + d_rho * b;
             b_rho = static_cast<long double>(i - 1) * A[i][j] + d_rho * b_rho;
+            if constexpr (SEGUNDAS) {
+                if (i >= 3)
+                    b_rhorho = static_cast<long double>((i - 1) * (i - 2)) * A[i][j] + d_rho * b_rhorho;
+            }
         }
         b = A[1][j] + d_rho * b;
         const long double exponencial = eta * (A[9][j] + A[10][j] * rho);
         B[j] = b + exponencial;
         B_rho[j] = b_rho + eta * A[10][j] - E * exponencial;
+        if constexpr (SEGUNDAS)
+            B_rhorho[j] = b_rhorho + E * (E * exponencial - 2.0L * eta * A[10][j]);
     }
 
     // Q and its partial derivatives. The first column's factor (tau - tauc)^-1
@@ -179,9 +214,14 @@ void HELMHOLTZ(double v, double t, double& p, double& u, double& h, double& s)
     const long double inverso_c = 1.0L / (delta_c + GUARDA);
     long double S = B[1] * inverso_c;
     long double S_rho = B_rho[1] * inverso_c;
+    long double S_rhorho = 0.0L;
+    if constexpr (SEGUNDAS)
+        S_rhorho = B_rhorho[1] * inverso_c;
     for (int j = 2; j <= COLUNAS; ++j) {
         S = S + pot_delta[j - 2] * B[j];
         S_rho = S_rho + pot_delta[j - 2] * B_rho[j];
+        if constexpr (SEGUNDAS)
+            S_rhorho = S_rhorho + pot_delta[j - 2] * B_rhorho[j];
     }
     const long double Q = delta_c * S;
     const long double Q_rho = delta_c * S_rho;
@@ -189,11 +229,108 @@ void HELMHOLTZ(double v, double t, double& p, double& u, double& h, double& s)
     for (int j = 3; j <= COLUNAS; ++j)
         Q_tau = Q_tau + pot_delta[j - 3] * (delta_a + (j - 2) * delta_c) * B[j];
 
+    if constexpr (SEGUNDAS) {
+        // Q_tau differentiated as written (the first column absent); the
+        // guarded first column of Q and Q_rho adds B(1) dguarda, B'(1) dguarda
+        // to their tau derivatives, which matters within a few kelvin of tauc only.
+        long double Q_rhotau = B_rho[2];
+        long double Q_tautau = 0.0L;
+        for (int j = 3; j <= COLUNAS; ++j) {
+            const long double fator = pot_delta[j - 3] * (delta_a + (j - 2) * delta_c);
+            Q_rhotau = Q_rhotau + fator * B_rho[j];
+            long double fator_tau = static_cast<long double>(2 * (j - 2)) * pot_delta[j - 3];
+            if (j >= 4)
+                fator_tau = fator_tau + static_cast<long double>((j - 2) * (j - 3)) * delta_c * pot_delta[j - 4];
+            Q_tautau = Q_tautau + fator_tau * B[j];
+        }
+        d2.Q_rhorho = delta_c * S_rhorho;
+        d2.Q_rhotau = Q_rhotau;
+        d2.Q_tautau = Q_tautau;
+        d2.B1 = B[1];
+        d2.B1_rho = B_rho[1];
+        d2.dguarda = GUARDA * inverso_c * inverso_c;
+        Q_tau_out = Q_tau;
+        Q_out = Q;
+        Q_rho_out = Q_rho;
+    }
+
     const long double fator_p = 1.0L + rho * Q + rho * rho * Q_rho;
     p = rhoRT * fator_p;
     u = rhoRT * tau * Q_tau + u0;
     h = RT * (fator_p + rho * tau * Q_tau) + u0;
     s = -R * (std::log(rho) + rho * (Q - tau * Q_tau)) - g0;
+}
+
+}  // namespace
+
+void HELMHOLTZ(double v, double t, double& p, double& u, double& h, double& s)
+{
+    Segundas nao_usadas;
+    long double Q_tau, Q, Q_rho;
+    Avaliar<false>(v, t, p, u, h, s, nao_usadas, Q_tau, Q, Q_rho);
+}
+
+void HELMHOLTZ2(double v, double t, double& p, double& u, double& h, double& s, TDerivadas& d)
+{
+    Segundas d2;
+    long double Q_tau, Q, Q_rho;
+    Avaliar<true>(v, t, p, u, h, s, d2, Q_tau, Q, Q_rho);
+
+    const long double T = t + KELVIN;
+    const long double RT = R * T;
+    const long double rho = 1.0L / v;
+    const long double tau = MIL / T;
+    const long double vv = v;
+
+    // Derivatives in (rho, T) of p, u, s as HELMHOLTZ forms them. The tau
+    // derivatives of Q and Q_rho include the guard's, d(delta_c/(delta_c +
+    // guard))/dtau = guard/(delta_c + guard)^2: the outputs' own slopes, which
+    // a solver's Jacobian needs.
+    const long double fator_p = 1.0L + rho * Q + rho * rho * Q_rho;
+    const long double fator_tau = Q_tau + rho * d2.Q_rhotau;
+    const long double guarda_tau = d2.dguarda * (d2.B1 + rho * d2.B1_rho);
+    const long double p_rho = RT * (1.0L + rho * (2.0L * Q + rho * (4.0L * Q_rho + rho * d2.Q_rhorho)));
+    const long double p_T_suave = rho * R * (fator_p - rho * tau * fator_tau);
+    const long double p_T = p_T_suave - rho * R * rho * tau * guarda_tau;
+    const long double u_rho = RT * tau * fator_tau;
+    const long double u_T = d2.cv0 - R * rho * tau * tau * d2.Q_tautau;
+    const long double s_rho = -R * (1.0L / rho + Q - tau * Q_tau + rho * (Q_rho - tau * d2.Q_rhotau));
+    const long double s_T = (u_T + R * rho * tau * d2.B1 * d2.dguarda) / T;
+
+    // To (v, t): d/dv = -rho^2 d/drho, d/dt = d/dT; h = u + p v.
+    const long double rho2 = rho * rho;
+    const long double p_v = -rho2 * p_rho;
+    const long double u_v = -rho2 * u_rho;
+    const long double h_v = u_v + static_cast<long double>(p) + vv * p_v;
+    d.dpdv = p_v;
+    d.dpdt = p_T;
+    d.dudv = u_v;
+    d.dudt = u_T;
+    d.dhdv = h_v;
+    d.dhdt = u_T + vv * p_T;
+    d.dsdv = -rho2 * s_rho;
+    d.dsdt = s_T;
+    d.cv = u_T;
+
+    d.estavel = p_v < 0.0L && u_T > 0.0L;
+    if (!d.estavel) {
+        d.cp = d.w = d.kappaT = d.alfa = d.mujt = 0.0;
+        return;
+    }
+    // The properties come from the equation without the guard's tau
+    // dependence, which only the computed outputs carry: near tauc its slope
+    // would swamp (dp/dT)_v (cp turns negative at 374.136 C), elsewhere it is
+    // below 1e-7 of it. So they obey the thermodynamic identities exactly.
+    // cp = (dh/dT)_p; w^2 = (cp/cv) (dp/drho)_T; kappaT = -1/(v (dp/dv)_T);
+    // alfa = kappaT (dp/dT)_v; mujt = -(dh/dp)_T / cp.
+    const long double h_T_suave = u_T + vv * p_T_suave;
+    const long double cp = h_T_suave - h_v * p_T_suave / p_v;
+    const long double kappaT = -1.0L / (vv * p_v);
+    d.cp = cp;
+    d.w = std::sqrt(CALOR_CINETICO * cp / u_T * p_rho);
+    d.kappaT = kappaT;
+    d.alfa = kappaT * p_T_suave;
+    d.mujt = -(h_v / p_v) / cp;
 }
 
 double PSAT(double t)

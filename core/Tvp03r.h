@@ -13,6 +13,38 @@ long double ExpEstendido(long double x);
 // and t (C) gives p (MPa), u (kJ/kg), h (kJ/kg) and s (kJ/(kg K)).
 void HELMHOLTZ(double v, double t, double& p, double& u, double& h, double& s);
 
+// Second derivatives of the fundamental equation at a single-phase state (v, t).
+// The partials of p, u, h, s in v (cm3/g) and t (C) are the slopes of the four
+// outputs exactly as HELMHOLTZ computes them, guard of the first column
+// included (the Newton solver's Jacobian); they are always filled. cv, cp, w,
+// kappaT, alfa and mujt are those of the equation without the guard's
+// temperature slope, so they obey the thermodynamic identities; they differ
+// from the outputs' own slopes by less than 1e-7 except within a kelvin or so
+// of 374.136 C. They are given where the state is mechanically and thermally
+// stable ((dp/dv)_t < 0, cv > 0), and are zero with estavel false elsewhere
+// (between the spinodals of a two-phase state, or exactly at a critical point).
+struct TDerivadas {
+    double cv;      // kJ/(kg K), isochoric heat capacity
+    double cp;      // kJ/(kg K), isobaric heat capacity
+    double w;       // m/s, speed of sound
+    double kappaT;  // 1/MPa, isothermal compressibility
+    double alfa;    // 1/K, isobaric expansion
+    double mujt;    // K/MPa, Joule-Thomson coefficient
+    double dpdv;    // MPa/(cm3/g), (dp/dv)_t
+    double dpdt;    // MPa/K, (dp/dt)_v
+    double dudv;    // MPa, (du/dv)_t
+    double dudt;    // kJ/(kg K), (du/dt)_v = cv
+    double dhdv;    // MPa, (dh/dv)_t
+    double dhdt;    // kJ/(kg K), (dh/dt)_v
+    double dsdv;    // MPa/K, (ds/dv)_t
+    double dsdt;    // kJ/(kg K^2), (ds/dt)_v
+    bool estavel;   // cp, w, kappaT, alfa and mujt are defined
+};
+
+// HELMHOLTZ with the second derivatives: p, u, h, s bit for bit as HELMHOLTZ
+// gives them, and d.
+void HELMHOLTZ2(double v, double t, double& p, double& u, double& h, double& s, TDerivadas& d);
+
 // Saturation pressure of the same steam tables as a ratio p/pc, t in C.
 double PSAT(double t);
 
