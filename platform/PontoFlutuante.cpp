@@ -17,6 +17,8 @@ constexpr char ESTOURO[] = "Floating point overflow";
 
 // Number of protected computations in progress on this thread.
 thread_local int protecoes = 0;
+// ModoSemArmadilhas guards alive on this thread.
+thread_local int semArmadilhas = 0;
 
 [[noreturn]] void Lancar(int falha)
 {
@@ -88,6 +90,7 @@ constexpr uint16_t X87_FLAGS = 0x003F;                 // status word: exception
 // MXCSR: exception flags in bits 0-5, masks in bits 7-12, rounding in 13-14.
 constexpr uint32_t SSE_FLAGS = 0x003F;
 constexpr uint32_t SSE_MASCARAS_FALHAS = 0x0680;  // invalid, zero divide, overflow
+constexpr uint32_t SSE_MASCARAS = 0x1F80;         // all six
 constexpr uint32_t SSE_ARREDONDAMENTO = 0x6000;   // 00: to nearest
 
 // The x87 flags cannot be set one by one: a status word with flags raised
@@ -105,18 +108,21 @@ constexpr uint32_t SSE_ARREDONDAMENTO = 0x6000;   // 00: to nearest
 
 }  // namespace
 
-ProtecaoPontoFlutuante::ProtecaoPontoFlutuante()
+ProtecaoPontoFlutuante::ProtecaoPontoFlutuante() : verificaFlags_(semArmadilhas > 0)
 {
-    InstalarTratador();
+    if (!verificaFlags_)
+        InstalarTratador();
     asm volatile("fnstcw %0" : "=m"(controleX87_));
     asm volatile("fnstsw %0" : "=m"(estadoX87_));
     asm volatile("stmxcsr %0" : "=m"(mxcsr_));
     // Flags first, so that no unmasked fault is left pending.
     asm volatile("fnclex");
+    const uint16_t mascaras = verificaFlags_ ? X87_MASCARAS : X87_MASCARAS_SILENCIOSAS;
     const uint16_t controle = static_cast<uint16_t>(
-        (controleX87_ & ~(X87_MASCARAS | X87_PRECISAO | X87_ARREDONDAMENTO)) | X87_MASCARAS_SILENCIOSAS |
-        X87_PRECISAO);
-    const uint32_t mxcsr = mxcsr_ & ~(SSE_FLAGS | SSE_MASCARAS_FALHAS | SSE_ARREDONDAMENTO);
+        (controleX87_ & ~(X87_MASCARAS | X87_PRECISAO | X87_ARREDONDAMENTO)) | mascaras | X87_PRECISAO);
+    uint32_t mxcsr = mxcsr_ & ~(SSE_FLAGS | SSE_MASCARAS_FALHAS | SSE_ARREDONDAMENTO);
+    if (verificaFlags_)
+        mxcsr |= SSE_MASCARAS;
     ++protecoes;
     asm volatile("fldcw %0" : : "m"(controle));
     asm volatile("ldmxcsr %0" : : "m"(mxcsr));
@@ -145,4 +151,20 @@ void ProtecaoPontoFlutuante::Concluir()
         std::feclearexcept(FE_ALL_EXCEPT);
         Lancar(levantadas);
     }
+}
+
+void ProtecaoPontoFlutuante::Abandonar()
+{
+    if (verificaFlags_)
+        Concluir();
+}
+
+ModoSemArmadilhas::ModoSemArmadilhas()
+{
+    ++semArmadilhas;
+}
+
+ModoSemArmadilhas::~ModoSemArmadilhas()
+{
+    --semArmadilhas;
 }
