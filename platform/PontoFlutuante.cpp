@@ -29,6 +29,20 @@ thread_local int semArmadilhas = 0;
     throw ErroPontoFlutuante(INVALIDA);
 }
 
+// The fault that came first, from the flags a computation left without traps.
+// An overflow's infinity can later give an invalid operation (inf - inf,
+// 0 * inf) or, through 1/inf = 0, a division by zero, while a NaN gives no
+// overflow; after an invalid operation, the NaN it leaves gives no further
+// flag, but a division by zero on another path of the solve can still follow.
+[[noreturn]] void LancarPrimeira(int falhas)
+{
+    if (falhas & FE_OVERFLOW)
+        throw ErroPontoFlutuante(ESTOURO);
+    if (falhas & FE_INVALID)
+        throw ErroPontoFlutuante(INVALIDA);
+    throw ErroPontoFlutuante(DIVISAO);
+}
+
 // SIGFPE comes synchronously from the faulting instruction; with
 // -fnon-call-exceptions the exception unwinds from here through the signal
 // frame into the computation and out to the caller's handler.
@@ -149,6 +163,8 @@ void ProtecaoPontoFlutuante::Concluir()
     if (levantadas != 0) {
         fedisableexcept(FE_ALL_EXCEPT);
         std::feclearexcept(FE_ALL_EXCEPT);
+        if (verificaFlags_)
+            LancarPrimeira(levantadas);
         Lancar(levantadas);
     }
 }

@@ -48,9 +48,12 @@ private:
 // While one lives, the protected computations of the thread that creates it
 // check the fault flags instead of trapping: for a host process whose own
 // SIGFPE handler must never see the computation's faults (an interpreter).
-// The messages are those of the traps: a fault flagged after another is
-// taken as its consequence (an infinity that later meets a zero or another
-// infinity), so the first fault is reported. Guards nest.
+// The flags do not keep their order: when a computation raised more than one
+// kind, an overflow is taken as the first (its infinity leads on to invalid
+// operations and, through 1/inf = 0, to divisions by zero), then an invalid
+// operation (its NaN raises nothing more, but a division by zero can follow on
+// another path of a solve). The rare computation whose first fault was
+// another one gets a different message than under the traps. Guards nest.
 class ModoSemArmadilhas {
 public:
     ModoSemArmadilhas();

@@ -263,14 +263,43 @@ TEST_F(SemArmadilhas, AFaultBeforeAnErrorWinsOverIt)
              throw ErroES(103);
          },
          "Floating point overflow"},
-        {"1/0, its infinity times 0, then a refusal",
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Falha(c.calculo), c.mensagem) << c.nome;
+}
+
+// The flags keep no order: of several kinds, the one that usually comes first.
+TEST_F(SemArmadilhas, OfSeveralFaultsTheOneThatLeadsToTheOthersIsReported)
+{
+    struct Caso {
+        const char* nome;
+        void (*calculo)();
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"overflow, then its infinity minus itself",
          [] {
-             volatile double infinito = 1.0 / zero;
-             volatile double r = infinito * zero;
+             volatile double infinito = enorme * 2.0;
+             volatile double r = infinito - infinito;
              (void)r;
-             throw ErroCalculo("refused");
          },
-         "Floating point division by zero"},
+         "Floating point overflow"},
+        {"overflow, 1/inf = 0, then a division by that zero",
+         [] {
+             volatile double infinito = enorme * 2.0;
+             volatile double nada = 1.0 / infinito;
+             volatile double r = 1.0 / nada;
+             (void)r;
+         },
+         "Floating point overflow"},
+        {"0/0 (x87), then 1/0 on another path (SSE)",
+         [] {
+             volatile long double nan = zeroLongo / zeroLongo;
+             volatile double r = 1.0 / zero;
+             (void)nan;
+             (void)r;
+         },
+         "Invalid floating point operation"},
     };
     for (const auto& c : casos)
         EXPECT_EQ(Falha(c.calculo), c.mensagem) << c.nome;
