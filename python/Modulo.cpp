@@ -4,8 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -171,11 +169,12 @@ constexpr const char* NOME_TEMPERATURA_LIMITADA = "temperatura_limitada";
 constexpr const char* NOME_AVISOS = "avisos";
 constexpr const char* NOME_DIAGNOSTICO = "diagnostico";
 
-// Imported on the first call with arrays: plain numbers need no numpy.
-py::module_& Numpy()
+// Looked up at every call with arrays (in sys.modules after the first): plain
+// numbers need no numpy, and no static waits on an import that may hand the
+// interpreter's lock to another thread.
+py::module_ Numpy()
 {
-    static py::module_* numpy = new py::module_(py::module_::import("numpy"));
-    return *numpy;
+    return py::module_::import("numpy");
 }
 
 // A numpy object array of the shape, "" everywhere but at the given indices.
@@ -214,7 +213,7 @@ bool Inteira(const py::array& a)
 
 py::object MuitosEstados(FuncaoDoPar funcao, const py::array& opcao, const py::array& a, const py::array& b)
 {
-    py::module_& np = Numpy();
+    const py::module_ np = Numpy();
     const char tipoOpcao = opcao.dtype().kind();
     if (!Inteira(opcao) && tipoOpcao != 'f')
         throw py::type_error("opcao deve ser um número inteiro (1 a 4)");
@@ -314,7 +313,7 @@ py::object Calcular(FuncaoDoPar funcao, py::handle opcao, py::handle a, py::hand
     if (NumeroSimples(opcao) && NumeroSimples(a) && NumeroSimples(b))
         return py::cast(UmEstado(funcao, OpcaoSimples(opcao), RealSimples(a), RealSimples(b)));
 
-    py::module_& np = Numpy();
+    const py::module_ np = Numpy();
     const py::array opcoes = np.attr("asarray")(opcao);
     const py::array as = np.attr("asarray")(a, py::arg("dtype") = "float64");
     const py::array bs = np.attr("asarray")(b, py::arg("dtype") = "float64");
