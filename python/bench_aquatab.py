@@ -24,7 +24,7 @@ import numpy as np
 import aquatab
 
 LINHAS = 100_000
-RODADAS = 3
+RODADAS = 5
 
 
 def linhas_misturadas(n):
