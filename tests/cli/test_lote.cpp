@@ -356,15 +356,23 @@ TEST_F(LoteTeste, UmaFalhaPrevaleceSobreUmAviso)
 // Every branch, errors of every kind, diagnostics, warnings, caps, quoting,
 // blanks and line ends, repeated past the size of a block; then the limits.
 constexpr int RODADAS = 24;
-constexpr int LINHAS_POR_RODADA = 22;
 constexpr int LINHAS_FINAIS = 3;
+#ifdef __SANITIZE_THREAD__
+// ThreadSanitizer takes a signal handler left by an exception, as the fault
+// protection leaves it, for one that never ends: without the faulting row.
+constexpr char FALHA_DE_PONTO_FLUTUANTE[] = "";
+constexpr int LINHAS_POR_RODADA = 21;
+#else
+constexpr char FALHA_DE_PONTO_FLUTUANTE[] = "2,1,-1e5\n";  // "Invalid floating point operation."
+constexpr int LINHAS_POR_RODADA = 22;
+#endif
 
 std::string EntradaMista()
 {
     const std::string rodada =
-        "1,80,480\r\n2,10,3000\n1,10,100\n2,10,1500\n3,10,7\n3,190,6.5\n4,10,0.5\n2,190,3200\n"
+        std::string("1,80,480\r\n2,10,3000\n1,10,100\n2,10,1500\n3,10,7\n3,190,6.5\n4,10,0.5\n2,190,3200\n"
         "1,abc,480\n1,0,20\n7,10,1\n4,10,1.5\n1,80\n1\t80\t480\n\n   \n"
-        "1,180,-50\n1,10,-273.15\n2,0.006109,-2821692.876\n1,250,1500\n2,1,-1e5\n"
+        "1,180,-50\n1,10,-273.15\n2,0.006109,-2821692.876\n1,250,1500\n") + FALHA_DE_PONTO_FLUTUANTE +
         "\"4\",\"10\",\"0.25\"\n1,\"8\"\"0\",480\n" +
         std::string("1,1.\0,480\n", 10);
     std::string entrada = "opcao,pressao_bar,valor\n";
