@@ -4,7 +4,8 @@
 # Generates mixed rows (the four options over the whole range, with a few bad
 # and failing ones) and measures, in one run:
 #   - rows per second on 100,000 rows with --tarefas 1 and --tarefas 2, best of
-#     three alternating runs each, and their ratio (target: at least 1.7);
+#     five alternating runs each (the machine may be shared), and their ratio
+#     (target: at least 1.7);
 #   - the peak resident set for 10,000 and 100,000 rows (about the same: the
 #     batch streams), and for 1 GB of zeros on a pipe (a field without end:
 #     target under 32 MB).
@@ -48,26 +49,27 @@ seconds() {  # h:mm:ss or m:ss -> seconds
   echo "$1" | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }'
 }
 
-# run ROWS FILE TASKS: one timed batch; sets wall, rate, peak; checks the row count.
+# run ROWS FILE TASKS: one timed batch; sets wall, cpu, rate, peak; checks the row count.
 run() {
   /usr/bin/time -v "$cli" --csv --tarefas "$3" "$2" >"$tmp/out.csv" 2>"$tmp/err.txt" || true
   rows=$(($(wc -l <"$tmp/out.csv") - 1))
   [ "$rows" -eq "$1" ] || { echo "expected $1 result rows, got $rows" >&2; exit 1; }
   wall=$(seconds "$(field 'Elapsed (wall clock) time (h:mm:ss or m:ss)')")
   peak=$(field 'Maximum resident set size (kbytes)')
+  cpu=$(awk -v u="$(field 'User time (seconds)')" -v s="$(field 'System time (seconds)')" 'BEGIN { printf "%.2f", u + s }')
   rate=$(awk -v n="$1" -v s="$wall" 'BEGIN { printf "%.0f", (s > 0 ? n / s : 0) }')
 }
 
-echo "Throughput, 100000 rows (best of 3 alternating runs):"
+echo "Throughput, 100000 rows (best of 5 alternating runs):"
 best1=0
 best2=0
-for i in 1 2 3; do
+for i in 1 2 3 4 5; do
   run 100000 "$tmp/100k.csv" 1
-  printf '  --tarefas 1: %6.2f s, %7s rows/s\n' "$wall" "$rate"
+  printf '  --tarefas 1: %6.2f s wall, %5s s CPU, %7s rows/s\n' "$wall" "$cpu" "$rate"
   [ "$rate" -gt "$best1" ] && best1=$rate
   cp "$tmp/out.csv" "$tmp/out1.csv"
   run 100000 "$tmp/100k.csv" 2
-  printf '  --tarefas 2: %6.2f s, %7s rows/s\n' "$wall" "$rate"
+  printf '  --tarefas 2: %6.2f s wall, %5s s CPU, %7s rows/s\n' "$wall" "$cpu" "$rate"
   [ "$rate" -gt "$best2" ] && best2=$rate
   cmp -s "$tmp/out.csv" "$tmp/out1.csv" || { echo "output differs between 1 and 2 tasks" >&2; exit 1; }
 done
