@@ -68,13 +68,14 @@ void Acrescentar(std::string& texto, std::string_view parte)
 
 void Avisos(const EstadoCalculado& c, std::string& avisos)
 {
+    // In the order of the batch's aviso column: the state's warnings, then the caps.
     avisos.clear();
+    if (const std::string doEstado = TextoDosAvisos(c.estado, SEPARADOR); !doEstado.empty())
+        Acrescentar(avisos, doEstado);
     if (c.pressaoLimitada)
         Acrescentar(avisos, AVISO_PRESSAO_LIMITADA);
     if (c.temperaturaLimitada)
         Acrescentar(avisos, AVISO_TEMPERATURA_LIMITADA);
-    if (const std::string doEstado = TextoDosAvisos(c.estado, SEPARADOR); !doEstado.empty())
-        Acrescentar(avisos, doEstado);
 }
 
 void Falhar(ResultadoElemento& r, ResultadoElemento::Falha falha, const std::exception& erro)

@@ -124,8 +124,9 @@ def test_arrays_equal_the_batch_of_the_command_line(lote_cli):
         if linha["erro"]:
             obtido, esperado = estados.erro[i], linha["erro"]
         else:
-            obtido = [float(getattr(estados, c)[i]) for c in colunas] + [int(estados.regiao[i]),
-                                                                           estados.diagnostico[i]]
+            # The batch's aviso: the diagnostic lines, then the warnings and the caps.
+            aviso = "; ".join(t for t in (estados.diagnostico[i], estados.avisos[i]) if t)
+            obtido = [float(getattr(estados, c)[i]) for c in colunas] + [int(estados.regiao[i]), aviso]
             esperado = [float(linha[k]) for k in colunas.values()] + [int(linha["regiao"]), linha["aviso"]]
         if obtido != esperado:
             diferentes.append((opcao[i], p[i], v[i], obtido, esperado))
