@@ -325,18 +325,18 @@ Saturado SATURADOEM(TContextoEstado& c, double p)
     return Saturado{p, c.TSat, c.Liquido, c.Vapor};
 }
 
-// The pressure (MPa) of the highest zero of D between pBaixo, where D >= 0,
-// and pAlto, where D is dAlto < 0: the isobars narrow the bracket, the search
-// finds the zero.
-double ZERODODESVIO(TContextoEstado& c, double h, double s, double pBaixo, double pAlto, long double dAlto)
+// The pressure (MPa) of the highest zero of D between the lowest pressure,
+// where D is dBaixo >= 0, and pAlto, where D is dAlto < 0: the isobars narrow
+// the bracket, the search finds the zero.
+double ZERODODESVIO(TContextoEstado& c, double h, double s, long double dBaixo, double pAlto, long double dAlto)
 {
     long double xs;
-    double pa = pBaixo;
-    long double da = DESVIO(SATURADOEM(c, pBaixo), h, s, xs);
+    double pa = P_MINIMA;
+    long double da = dBaixo;
     const Isobaras& isobaras = ISOBARASSATURADAS();
-    for (int i = ISOBARAS - 1; i >= 0; --i) {
+    for (int i = ISOBARAS - 1; i > 0; --i) {
         const Saturado& sat = isobaras[i];
-        if (sat.p >= pAlto || sat.p <= pBaixo)
+        if (sat.p >= pAlto)
             continue;
         const long double d = DESVIO(sat, h, s, xs);
         if (d >= 0.0L) {
@@ -397,6 +397,9 @@ struct No {
 struct Nos {
     std::array<No, NOS> nos;
     int quantos = 0;
+    // The extremes of h and s over the nodes: those of the whole range, which
+    // lie at its corners (0 C at the lowest pressure; 1300 C there), all nodes.
+    double hMinimo = 0.0, hMaximo = 0.0, sMinimo = 0.0, sMaximo = 0.0;
 };
 
 const Nos& NOSDOSOLVE()
@@ -422,10 +425,22 @@ const Nos& NOSDOSOLVE()
                     No{R[slot::h], R[slot::s], std::log(R[slot::v]), t, regiao == REGIAO_LIQUIDO};
             }
         }
+        n.hMinimo = n.hMaximo = n.nos[0].h;
+        n.sMinimo = n.sMaximo = n.nos[0].s;
+        for (int i = 1; i < n.quantos; ++i) {
+            n.hMinimo = std::fmin(n.hMinimo, n.nos[i].h);
+            n.hMaximo = std::fmax(n.hMaximo, n.nos[i].h);
+            n.sMinimo = std::fmin(n.sMinimo, n.nos[i].s);
+            n.sMaximo = std::fmax(n.sMaximo, n.nos[i].s);
+        }
         return n;
     }();
     return tabela;
 }
+
+// Beyond the extremes of the range by more than these, (h, s) is refused at once.
+constexpr double MARGEM_CAIXA_H = 1e-3;   // kJ/kg
+constexpr double MARGEM_CAIXA_S = 1e-6;   // kJ/(kg K)
 
 // Trial points beyond these are a solve that has left the equation's range.
 constexpr double LN_V_MINIMO = -0.7;   // ln(cm3/g), about 0.5 cm3/g, denser than any liquid in range
@@ -551,8 +566,10 @@ void ESTADOTV(TContextoEstado& c, double t, double v, int32_t& regiao, TEstado& 
 
 void ESTADOHS(TContextoEstado& c, double h, double s, int32_t& regiao, TEstado& estado)
 {
-    if (!(std::fabs(h) <= std::numeric_limits<double>::max() && std::fabs(s) <= std::numeric_limits<double>::max()))
-        Recusar(ERRO_HS);
+    const Nos& nos = NOSDOSOLVE();
+    if (!(h >= nos.hMinimo - MARGEM_CAIXA_H && h <= nos.hMaximo + MARGEM_CAIXA_H &&
+          s >= nos.sMinimo - MARGEM_CAIXA_S && s <= nos.sMaximo + MARGEM_CAIXA_S))
+        Recusar(ERRO_FORA_DA_FAIXA);
     auto saturado = [](long double x) { return x >= -MARGEM_TITULO && x <= 1.0L + MARGEM_TITULO; };
     auto mistura = [&](double p) {
         long double xs;
@@ -586,7 +603,7 @@ void ESTADOHS(TContextoEstado& c, double h, double s, int32_t& regiao, TEstado& 
         } else {
             if (dBaixo < -DESVIO_DESPREZIVEL)
                 Recusar(ERRO_PRESSAO_BAIXA);
-            mistura(dBaixo <= 0.0L ? P_MINIMA : ZERODODESVIO(c, h, s, P_MINIMA, pLiquido, d));
+            mistura(dBaixo <= 0.0L ? P_MINIMA : ZERODODESVIO(c, h, s, dBaixo, pLiquido, d));
         }
         return;
     }
@@ -606,7 +623,7 @@ void ESTADOHS(TContextoEstado& c, double h, double s, int32_t& regiao, TEstado& 
     }
     double p = P_MINIMA;
     if (dBaixo > 0.0L)
-        p = dAlto >= 0.0L ? P_MAXIMA : ZERODODESVIO(c, h, s, P_MINIMA, P_MAXIMA, dAlto);
+        p = dAlto >= 0.0L ? P_MAXIMA : ZERODODESVIO(c, h, s, dBaixo, P_MAXIMA, dAlto);
     long double xs;
     DESVIO(SATURADOEM(c, p), h, s, xs);
     if (saturado(xs))

@@ -33,7 +33,11 @@ inline constexpr char ERRO_PRESSAO_ALTA[] = "O estado tem pressão acima de 190 
 inline constexpr char ERRO_PRESSAO_BAIXA[] = "O estado tem pressão abaixo do ponto triplo, fora da faixa aceita";
 inline constexpr char ERRO_TEMPERATURA_ACHADA[] =
     "O estado tem temperatura fora da faixa aceita (de 0 a 1300 °C)";
-inline constexpr char ERRO_HS[] = "Não foi possível determinar um estado com esta entalpia e esta entropia";
+inline constexpr char ERRO_HS[] =
+    "Não foi possível determinar um estado com esta entalpia e esta entropia na faixa aceita "
+    "(do ponto triplo a 190 bar, de 0 a 1300 °C)";
+inline constexpr char ERRO_FORA_DA_FAIXA[] =
+    "Estado fora da faixa aceita (do ponto triplo a 190 bar, de 0 a 1300 °C)";
 
 // Saturation at the temperature t (C) with the quality x (0 to 1): the
 // saturation pressure 22.088 PSAT(t) MPa, then option 4 of ESTADO at that
