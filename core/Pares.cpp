@@ -106,27 +106,6 @@ void SATURACAOEM(TContextoEstado& c, double p)
     MISTURA(c, p, 0.0, regiao, R);
 }
 
-// The saturation pressure of t (MPa), brought onto a limit when it lies beyond
-// it by the rounding of the saturation search; false when t has no saturation
-// pressure in range.
-bool PRESSAOSAT(double t, double& p)
-{
-    if (!(t >= TEMPERATURA_MINIMA_PARES && t <= T_REGIAO_4))
-        return false;
-    RESPSAT(t, 0.0, p);
-    if (p < P_MINIMA) {
-        if (p < P_MINIMA * (1.0 - MARGEM_PSAT))
-            return false;
-        p = P_MINIMA;
-    }
-    if (p > P_MAXIMA) {
-        if (p > P_MAXIMA * (1.0 + MARGEM_PSAT))
-            return false;
-        p = P_MAXIMA;
-    }
-    return true;
-}
-
 long double LIMITAR(long double x, long double minimo, long double maximo)
 {
     return x < minimo ? minimo : (x > maximo ? maximo : x);
@@ -517,10 +496,28 @@ void MONOFASICO(TContextoEstado& c, bool liquido, double h, double s, int32_t& r
 // Drivers
 // ============================================================================
 
+bool PRESSAOSATURACAO(double t, double& p)
+{
+    if (!(t >= TEMPERATURA_MINIMA_PARES && t <= T_REGIAO_4))
+        return false;
+    RESPSAT(t, 0.0, p);
+    if (p < P_MINIMA) {
+        if (p < P_MINIMA * (1.0 - MARGEM_PSAT))
+            return false;
+        p = P_MINIMA;
+    }
+    if (p > P_MAXIMA) {
+        if (p > P_MAXIMA * (1.0 + MARGEM_PSAT))
+            return false;
+        p = P_MAXIMA;
+    }
+    return true;
+}
+
 void ESTADOTX(TContextoEstado& c, double t, double x, int32_t& regiao, TEstado& estado)
 {
     double p;
-    if (!PRESSAOSAT(t, p))
+    if (!PRESSAOSATURACAO(t, p))
         Recusar(ERRO_TEMPERATURA_SATURACAO);
     if (!(x >= 0.0 && x <= 1.0))
         Recusar(ERRO_TITULO);
@@ -538,7 +535,7 @@ void ESTADOTV(TContextoEstado& c, double t, double v, int32_t& regiao, TEstado& 
     bool liquido = t < BAIXO().tSat;
     bool alta = true, baixa = true;  // the limit pressures to test
     double pSat;
-    if (PRESSAOSAT(t, pSat)) {
+    if (PRESSAOSATURACAO(t, pSat)) {
         SATURACAOEM(c, pSat);
         const double vL = c.Liquido[slot::v];
         const double vV = c.Vapor[slot::v];

@@ -39,6 +39,12 @@ inline constexpr char ERRO_HS[] =
 inline constexpr char ERRO_FORA_DA_FAIXA[] =
     "Estado fora da faixa aceita (do ponto triplo a 190 bar, de 0 a 1300 °C)";
 
+// The saturation pressure 22.088 PSAT(t) (MPa) of t (C), brought onto a limit
+// when it lies beyond it by the rounding of the saturation search (1e-8
+// relative); false when t has no saturation pressure from the triple point to
+// 190 bar.
+bool PRESSAOSATURACAO(double t, double& p);
+
 // Saturation at the temperature t (C) with the quality x (0 to 1): the
 // saturation pressure 22.088 PSAT(t) MPa, then option 4 of ESTADO at that
 // pressure, so that the state is the one option 4 gives there. Refuses a
