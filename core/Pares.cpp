@@ -42,7 +42,7 @@ constexpr double P_MAXIMA = PRESSAO_MAXIMA_PARES;   // MPa
 // ============================================================================
 
 // Relative: 22.088 PSAT(t) at a saturation temperature found by the search
-// meets its pressure to about 4e-10, so a pressure this close beyond a limit
+// meets its pressure to about 1e-9, so a pressure this close beyond a limit
 // is the limit.
 constexpr double MARGEM_PSAT = 1e-8;
 // Relative: a volume this close beyond the volume of a limit pressure, or of
@@ -58,7 +58,7 @@ constexpr double MARGEM_TITULO = 1e-11;
 // A single phase whose enthalpy-based quality at its own pressure lies this
 // little on the other side of the saturated region is on the saturation line
 // to the tolerance of a solve (the pressure of a liquid found by option 1
-// misses its given value by up to 1e-5 relative).
+// misses its given value by up to 4e-5 relative).
 constexpr double MARGEM_LADO = 1e-6;
 // C: a temperature found by a solve may lie this far beyond an end of the range.
 constexpr double MARGEM_TEMPERATURA = 1e-6;
@@ -137,7 +137,8 @@ double PRESSAODAISOBARA(int i)
     return static_cast<double>(P_MINIMA * std::exp(passo * i));
 }
 
-// Computed once, by the first driver that needs them.
+// Computed once, on the thread of the first driver that needs them, inside
+// its computation (the states of the range write no diagnostic line).
 const Isobaras& ISOBARASSATURADAS()
 {
     static const Isobaras isobaras = [] {
@@ -426,8 +427,10 @@ constexpr double LN_V_MINIMO = -0.7;   // ln(cm3/g), about 0.5 cm3/g, denser tha
 constexpr double LN_V_MAXIMO = 16.2;   // ln(cm3/g), about 1.1e7 cm3/g, ten times the thinnest vapour
 constexpr double T_TENTATIVA_MINIMA = -100.0;  // C
 constexpr double T_TENTATIVA_MAXIMA = 2000.0;  // C
-// The solve of h and s is taken further than the driver's, so that the
-// pressure of a liquid, steep in its volume, is found to the digits of h and s.
+// The unknowns are ln v and t: the volume stays positive, and one difference
+// step is the same relative step from the liquid to the thinnest vapour. The
+// solve is taken further than the driver's, so that the pressure of a
+// liquid, steep in its volume, is found to the digits of h and s.
 constexpr double TOL_HS = 1e-10;             // on the mean absolute correction of (ln v, t)
 
 struct DadosHS {
