@@ -45,16 +45,9 @@ double LerValor(std::string_view lista, std::string_view texto)
     }
 }
 
-std::string TextoDoTamanho(std::size_t n)
+[[noreturn]] void RecusarTamanho(std::string_view lista, std::string_view quantos)
 {
-    return std::to_string(n);
-}
-
-[[noreturn]] void RecusarTamanho(std::string_view lista, long double quantos)
-{
-    char texto[48];
-    std::snprintf(texto, sizeof texto, "%.0Lf valores, o máximo é %zu", quantos, LINHAS_MAXIMAS);
-    RecusarLista(lista, texto);
+    RecusarLista(lista, std::string(quantos) + " valores, o máximo é " + std::to_string(LINHAS_MAXIMAS));
 }
 
 // A plain decimal ("-12.50") as an integer and its number of decimals; none
@@ -153,8 +146,11 @@ std::vector<double> LerIntervalo(std::string_view lista)
     if (passos < 0.0L)
         RecusarLista(lista, "o passo não leva de INICIO a FIM");
     const long double quantos = std::floor(passos + FRACAO_DO_PASSO) + 1.0L;
-    if (quantos > LINHAS_MAXIMAS)
-        RecusarTamanho(lista, quantos);
+    if (quantos > LINHAS_MAXIMAS) {
+        char texto[48];
+        std::snprintf(texto, sizeof texto, "%.0Lf", quantos);
+        RecusarTamanho(lista, texto);
+    }
     std::vector<double> valores(static_cast<std::size_t>(quantos));
     if (ValoresDecimais(partes[0], partes[2], valores)) {
         if (std::fabs(static_cast<long double>(valores.back()) - ultimo) <= FRACAO_DO_PASSO * std::fabs(passo))
@@ -454,7 +450,7 @@ std::vector<double> LerLista(std::string_view texto)
         const std::size_t virgula = texto.find(',', inicio);
         const std::size_t fim = virgula == std::string_view::npos ? texto.size() : virgula;
         if (valores.size() == LINHAS_MAXIMAS)
-            RecusarTamanho(texto, static_cast<long double>(LINHAS_MAXIMAS) + 1);
+            RecusarTamanho(texto, "mais de " + std::to_string(LINHAS_MAXIMAS));
         valores.push_back(LerValor(texto, texto.substr(inicio, fim - inicio)));
         if (virgula == std::string_view::npos)
             return valores;
@@ -492,13 +488,13 @@ void ValidarPedidoTabela(const PedidoTabela& pedido)
         if (!comP || !comT)
             throw ErroUso("A tabela superaquecido pede --pressoes e --temperaturas");
         if (pedido.pressoes.size() > LINHAS_MAXIMAS / pedido.temperaturas.size())
-            throw ErroUso("Tabela de " + TextoDoTamanho(pedido.pressoes.size()) + " x " +
-                          TextoDoTamanho(pedido.temperaturas.size()) + " linhas: o máximo é " +
-                          TextoDoTamanho(LINHAS_MAXIMAS));
+            throw ErroUso("Tabela de " + std::to_string(pedido.pressoes.size()) + " x " +
+                          std::to_string(pedido.temperaturas.size()) + " linhas: o máximo é " +
+                          std::to_string(LINHAS_MAXIMAS));
         linhas = pedido.pressoes.size() * pedido.temperaturas.size();
     }
     if (linhas > LINHAS_MAXIMAS)
-        throw ErroUso("Tabela de " + TextoDoTamanho(linhas) + " linhas: o máximo é " + TextoDoTamanho(LINHAS_MAXIMAS));
+        throw ErroUso("Tabela de " + std::to_string(linhas) + " linhas: o máximo é " + std::to_string(LINHAS_MAXIMAS));
     for (const double p : pedido.pressoes)
         ValidarPressao(p);
     for (const double t : pedido.temperaturas) {

@@ -59,6 +59,11 @@ TEST(Tabelas, BadListsAreUsageErrors)
     // The limit of a list: exactly LINHAS_MAXIMAS values, and one more.
     EXPECT_EQ(LerLista("1:1000000:1").size(), LINHAS_MAXIMAS);
     EXPECT_THROW(LerLista("0:1000000:1"), ErroUso);
+    std::string longa = "1";
+    for (std::size_t i = 1; i < LINHAS_MAXIMAS; ++i)
+        longa += ",1";
+    EXPECT_EQ(LerLista(longa).size(), LINHAS_MAXIMAS);
+    EXPECT_THROW(LerLista(longa + ",1"), ErroUso);
 }
 
 PedidoTabela Pedido(TipoTabela tipo, std::vector<double> p, std::vector<double> t)
