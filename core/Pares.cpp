@@ -470,6 +470,22 @@ const No& PARTIDA(bool liquido, double h, double s)
     return n.nos[melhor];
 }
 
+// Relative: the volume of a liquid on its isentrope below 0.01 C may exceed
+// that of the saturated liquid at the triple point by some 1e-4.
+constexpr double MARGEM_ISENTROPICA = 1e-3;
+
+// Refuses a liquid of enthalpy h whose isentrope passes through the saturated
+// liquid, or below it at the same pressure: along the isentrope dh = v dp
+// with v falling with p, so above h_l + v_l (19 MPa - p) the state lies above
+// 190 bar. Spares the solve a start far from any state in range.
+void LIQUIDOATE190(const Saturado& sat, double h)
+{
+    const long double limite = sat.liquido[slot::h] + static_cast<long double>(sat.liquido[slot::v]) *
+                                                          (P_MAXIMA - sat.p) * (1.0L + MARGEM_ISENTROPICA);
+    if (h > limite)
+        Recusar(ERRO_PRESSAO_ALTA);
+}
+
 // The single-phase state of (h, s) on the given side.
 void MONOFASICO(TContextoEstado& c, bool liquido, double h, double s, int32_t& regiao, TEstado& estado)
 {
@@ -587,6 +603,7 @@ void ESTADOHS(TContextoEstado& c, double h, double s, int32_t& regiao, TEstado& 
 
     if (s < BAIXO().liquido[slot::s]) {
         // Left of every saturated liquid in range: a liquid below 0.01 C.
+        LIQUIDOATE190(BAIXO(), h);
         MONOFASICO(c, true, h, s, regiao, estado);
         return;
     }
@@ -595,8 +612,10 @@ void ESTADOHS(TContextoEstado& c, double h, double s, int32_t& regiao, TEstado& 
         // (dh = v dp along the isentrope), from the mixtures below it.
         const double pLiquido = PRESSAODOLIQUIDO(c, s);
         long double xs;
-        const long double d = DESVIO(SATURADOEM(c, pLiquido), h, s, xs);
+        const Saturado saturado = SATURADOEM(c, pLiquido);
+        const long double d = DESVIO(saturado, h, s, xs);
         if (d > DESVIO_DESPREZIVEL) {
+            LIQUIDOATE190(saturado, h);
             MONOFASICO(c, true, h, s, regiao, estado);
         } else if (d >= -DESVIO_DESPREZIVEL) {
             MISTURA(c, pLiquido, 0.0, regiao, estado);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -390,6 +391,41 @@ TEST_F(Pares, InputsOutsideTheRangeAreRefused)
         EXPECT_THROW(CalcularPar(par, nan, 1.0), ErroConversao);
         EXPECT_THROW(CalcularPar(par, 100.0, std::numeric_limits<double>::infinity()), ErroConversao);
     }
+    EXPECT_TRUE(linhas.linhas.empty()) << linhas.linhas.front();
+}
+
+// Random pairs across the domain and far beyond it: each gives a finite,
+// unflagged state or one clear refusal, never a floating-point fault and
+// never a diagnostic line.
+TEST_F(Pares, RandomPairsGiveAStateOrARefusal)
+{
+    std::mt19937_64 gerador(20240611);
+    std::uniform_real_distribution<double> uniforme(0.0, 1.0);
+    long estados = 0, recusas = 0;
+    for (int i = 0; i < 6000; ++i) {
+        const Par par = i % 3 == 0 ? Par::tx : (i % 3 == 1 ? Par::tv : Par::hs);
+        double a, b;
+        switch (par) {
+        case Par::tx: a = -50.0 + 500.0 * uniforme(gerador); b = -0.2 + 1.4 * uniforme(gerador); break;
+        case Par::tv: a = -50.0 + 1400.0 * uniforme(gerador); b = std::pow(10.0, -4.5 + 8.0 * uniforme(gerador)); break;
+        default: a = -500.0 + 6500.0 * uniforme(gerador); b = -2.0 + 16.0 * uniforme(gerador); break;
+        }
+        const std::string nome = Nome(NomeDoPar(par).data(), a, b);
+        try {
+            const EstadoJanela e = CalcularPar(par, a, b);
+            for (const long double x : {e.volume, e.temperatura, e.pressao, e.energia, e.entalpia, e.entropia,
+                                        e.exergia, e.metatitulo})
+                ASSERT_TRUE(std::isfinite(x)) << nome;
+            ASSERT_TRUE(e.regiao >= 1 && e.regiao <= 4) << nome;
+            ASSERT_FALSE(e.naoConvergiu || e.foraDaFaixa) << nome;
+            ASSERT_TRUE(e.pressao >= 0.006108 && e.pressao <= 190.0001) << nome;
+            ++estados;
+        } catch (const ErroCalculo&) {
+            ++recusas;
+        }
+    }
+    EXPECT_GT(estados, 1500);
+    EXPECT_GT(recusas, 1500);
     EXPECT_TRUE(linhas.linhas.empty()) << linhas.linhas.front();
 }
 
