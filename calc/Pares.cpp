@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr long double BAR_POR_MPA = 10.0L;      // bar/MPa
-constexpr long double CM3G_POR_M3KG = 1000.0L;  // (cm3/g)/(m3/kg)
 // C: a temperature found by a solve (hs) is known to about its tolerance, so
 // a state given at an end of the range may be found a hair beyond it.
 constexpr double MARGEM_TEMPERATURA_ACHADA = 1e-4;
@@ -44,23 +42,6 @@ static_assert([] {
 const DescricaoPar& Descricao(Par par)
 {
     return PARES[static_cast<std::size_t>(par)];
-}
-
-// The state of the driver's record in the window's units.
-EstadoJanela NaJanela(const TEstado& registro, int32_t regiao)
-{
-    EstadoJanela saida;
-    saida.pressao = static_cast<long double>(registro[slot::p]) * BAR_POR_MPA;
-    saida.temperatura = registro[slot::t];
-    saida.entalpia = registro[slot::h];
-    saida.entropia = registro[slot::s];
-    saida.metatitulo = registro[slot::x];
-    saida.volume = static_cast<long double>(registro[slot::v]) / CM3G_POR_M3KG;
-    saida.energia = registro[slot::u];
-    saida.exergia = std::fabs(static_cast<long double>(registro[slot::ex]));
-    saida.regiao = regiao;
-    saida.registro = registro;
-    return saida;
 }
 
 // As text, an infinity or a NaN is refused the way a box refuses it.
@@ -110,7 +91,7 @@ EstadoJanela CalcularParNovo(Par par, double a, double b)
         default: break;
         }
     });
-    EstadoJanela estado = NaJanela(registro, regiao);
+    EstadoJanela estado = EstadoNaJanela(registro, regiao);
     estado.naoConvergiu = LinhasDiagnosticoDaThread() != linhas || !SatisfazOsDados(par, a, b, registro);
     const double t = registro[slot::t];
     const double margem = par == Par::hs ? MARGEM_TEMPERATURA_ACHADA : 0.0;

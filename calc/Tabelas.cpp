@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr long double BAR_POR_MPA = 10.0L;         // bar/MPa
 constexpr long double FRACAO_DO_PASSO = 1e-9L;     // FIM is reached when the steps come this close
 constexpr std::size_t LIMITE_SAIDA = 64 * 1024;    // bytes held before a piece is written
 constexpr char SEPARADOR_AVISOS[] = "; ";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Constantes.h"
 #include "core/Tvp03r.h"
 #include "platform/Diagnostico.h"
 #include "platform/Erros.h"
@@ -14,19 +15,19 @@ namespace {
 // What the drivers share with the state driver
 // ============================================================================
 
-// The dead state of the exergy and the region-4 temperature, as ESTADO uses them.
-constexpr double T0 = 298.15;                // K
-constexpr double H0 = 104.971920046949;      // kJ/kg, liquid at 25 C and 0.101325 MPa
-constexpr double S0 = 0.367375382011459;     // kJ/(kg K), same state
-constexpr double T_REGIAO_4 = 374.136;       // C, also the top of the saturation equation
-// Start and parameters of the option-1 solve of ESTADO: a volume found here at
-// a limit pressure is the one option 1 finds there, bit for bit.
-constexpr int32_t LIMITE_NEWTON = 40;        // iterations
-constexpr double DELTA = 0.000005;           // difference step, in each unknown's unit
-constexpr double TOL_NEWTON = 0.00001;       // on the mean absolute correction
-constexpr double V_LIQUIDO = 0.99;           // cm3/g, start of a liquid solve
-constexpr long double R_VAPOR = 0.46151L;    // kJ/(kg K), ideal-gas start of a vapour solve
-constexpr long double KELVIN = 273.15L;      // K, offset from C to K
+// The dead state of the exergy, the region-4 temperature, and the start and
+// parameters of the option-1 solve of ESTADO: a volume found here at a limit
+// pressure is the one option 1 finds there, bit for bit.
+using driver::H0;
+using driver::S0;
+using driver::T0;
+using driver::T_REGIAO_4;
+using driver::LIMITE_NEWTON;
+using driver::DELTA;
+using driver::TOL_NEWTON;
+using driver::V_LIQUIDO;
+using driver::R_VAPOR;
+using driver::KELVIN;
 constexpr int32_t OPCAO_PT = 1;
 constexpr int32_t OPCAO_PX = 4;
 

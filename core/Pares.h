@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Constantes.h"
 #include <cstdint>
 
 #include "core/Th2o_1r.h"
@@ -18,8 +19,8 @@
 
 // The accepted range of a state: the state driver's pressures, and the
 // temperatures the fundamental equation was fitted to.
-inline constexpr double PRESSAO_MINIMA_PARES = 0.0006109;  // MPa, just above the triple point
-inline constexpr double PRESSAO_MAXIMA_PARES = 19.0;       // MPa
+inline constexpr double PRESSAO_MINIMA_PARES = driver::P_MINIMA;  // MPa, just above the triple point
+inline constexpr double PRESSAO_MAXIMA_PARES = driver::P_MAXIMA;  // MPa
 inline constexpr double TEMPERATURA_MINIMA_PARES = 0.0;    // C
 inline constexpr double TEMPERATURA_MAXIMA_PARES = 1300.0; // C
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/captura_diagnostico.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -80,19 +82,8 @@ std::string Diferenca(const EstadoJanela& a, const EstadoJanela& b, const Tolera
 }
 
 // The channel goes nowhere; the lines of the states computed are counted.
-class Pares : public ::testing::Test {
+class Pares : public CapturaDiagnostico {
 protected:
-    void SetUp() override
-    {
-        nulo_ = ::open("/dev/null", O_WRONLY);
-        ASSERT_GE(nulo_, 0);
-        DefinirCanalDiagnostico(nulo_);
-    }
-    void TearDown() override
-    {
-        DefinirCanalDiagnostico(STDOUT_FILENO);
-        ::close(nulo_);
-    }
 
     // The state of a pair, or a failure naming it.
     EstadoJanela Par_(Par par, double a, double b, std::vector<std::string>& falhas)
@@ -105,10 +96,6 @@ protected:
         }
     }
 
-    ColetaDiagnostico linhas;
-
-private:
-    int nulo_ = -1;
 };
 
 std::vector<double> PressoesDaGrade(int n)
@@ -166,7 +153,7 @@ TEST_F(Pares, StatesOfPtComeBackThroughPhPsHsAndTv)
         }
     }
     EXPECT_GT(estados, 6000);
-    EXPECT_TRUE(linhas.linhas.empty()) << linhas.linhas.front();
+    EXPECT_TRUE(linhas.empty()) << linhas.front();
     for (std::size_t i = 0; i < falhas.size() && i < 20; ++i)
         ADD_FAILURE() << falhas[i];
 }
@@ -202,7 +189,7 @@ TEST_F(Pares, MixturesOfPxComeBackThroughTxTvAndHs)
             }
         }
     }
-    EXPECT_TRUE(linhas.linhas.empty()) << linhas.linhas.front();
+    EXPECT_TRUE(linhas.empty()) << linhas.front();
     for (std::size_t i = 0; i < falhas.size() && i < 20; ++i)
         ADD_FAILURE() << falhas[i];
 }
@@ -391,7 +378,7 @@ TEST_F(Pares, InputsOutsideTheRangeAreRefused)
         EXPECT_THROW(CalcularPar(par, nan, 1.0), ErroConversao);
         EXPECT_THROW(CalcularPar(par, 100.0, std::numeric_limits<double>::infinity()), ErroConversao);
     }
-    EXPECT_TRUE(linhas.linhas.empty()) << linhas.linhas.front();
+    EXPECT_TRUE(linhas.empty()) << linhas.front();
 }
 
 // Random pairs across the domain and far beyond it: each gives a finite,
@@ -426,7 +413,7 @@ TEST_F(Pares, RandomPairsGiveAStateOrARefusal)
     }
     EXPECT_GT(estados, 1500);
     EXPECT_GT(recusas, 1500);
-    EXPECT_TRUE(linhas.linhas.empty()) << linhas.linhas.front();
+    EXPECT_TRUE(linhas.empty()) << linhas.front();
 }
 
 // The ends of the range are accepted, a hair beyond them is not.
