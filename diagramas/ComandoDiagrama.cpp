@@ -137,6 +137,26 @@ void Relatar(const std::string& mensagem)
     std::fflush(stderr);
 }
 
+// While one lives, the toolkit's own debug and warning messages (about the
+// session, fonts, ...) are dropped: standard error carries the command's messages only.
+class SilencioDoToolkit {
+public:
+    SilencioDoToolkit() : anterior_(qInstallMessageHandler(Filtrar)) { manipuladorAnterior = anterior_; }
+    ~SilencioDoToolkit() { qInstallMessageHandler(anterior_); }
+    SilencioDoToolkit(const SilencioDoToolkit&) = delete;
+    SilencioDoToolkit& operator=(const SilencioDoToolkit&) = delete;
+
+private:
+    static void Filtrar(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensagem)
+    {
+        if ((tipo == QtCriticalMsg || tipo == QtFatalMsg) && manipuladorAnterior != nullptr)
+            manipuladorAnterior(tipo, contexto, mensagem);
+    }
+
+    static inline QtMessageHandler manipuladorAnterior = nullptr;
+    QtMessageHandler anterior_;
+};
+
 // The application object the chart needs: the one that exists, or one of our
 // own on Qt's offscreen platform unless the environment names another.
 std::unique_ptr<QApplication> Aplicacao()
@@ -165,6 +185,7 @@ int ExecutarDiagrama(int argc, char** argv)
         return FALHA_DE_USO;
     }
 
+    const SilencioDoToolkit silencio;
     const std::unique_ptr<QApplication> aplicacao = Aplicacao();
     QGraphicsScene cena;
     auto* diagrama = new Diagrama(argumentos.tipo, '.');

@@ -283,6 +283,18 @@ QLineSeries* Diagrama::Linha(const QString& nome) const
     return nullptr;
 }
 
+const QXYSeries& Diagrama::Estados(CamadaEstados camada) const
+{
+    switch (camada) {
+    case CamadaEstados::CAMINHO: return *caminho_;
+    case CamadaEstados::ANTERIORES: return *anteriores_;
+    case CamadaEstados::ANTERIORES_SINALIZADOS: return *anterioresSinalizados_;
+    case CamadaEstados::ATUAL: return *atual_;
+    case CamadaEstados::ATUAL_SINALIZADO: break;
+    }
+    return *atualSinalizado_;
+}
+
 void Diagrama::Faixa::Incluir(const QPointF& p)
 {
     if (vazia) {

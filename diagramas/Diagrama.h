@@ -10,11 +10,16 @@
 
 class QLineSeries;
 class QScatterSeries;
+class QXYSeries;
 class QValueAxis;
 struct EstadoJanela;
 
 // Which diagram: temperature or enthalpy against entropy.
 enum class TipoDiagrama { TS, HS };
+
+// The series that show the states: the path through all of them, the earlier
+// ones (clean or flagged) and the current one (clean or flagged).
+enum class CamadaEstados { CAMINHO, ANTERIORES, ANTERIORES_SINALIZADOS, ATUAL, ATUAL_SINALIZADO };
 
 // Where a point lies on a diagram: x the entropy, y the temperature (T-s) or the enthalpy (h-s).
 QPointF Coordenadas(TipoDiagrama tipo, const PontoDiagrama& ponto);
@@ -47,6 +52,7 @@ public:
 
     // The series of a line by its name (for the lines, one name each), or null.
     QLineSeries* Linha(const QString& nome) const;
+    const QXYSeries& Estados(CamadaEstados camada) const;
 
     // The names of the lines' series.
     static QString NomeLiquido();

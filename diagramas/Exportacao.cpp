@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int PIXELS_POR_POLEGADA_CSS = 96;  // px/in
+
 [[noreturn]] void Falhar(const QString& caminho, const QString& motivo)
 {
     throw ErroExportacao(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, motivo).toStdString());
@@ -55,6 +57,9 @@ void SalvarDiagrama(QChart& diagrama, const QString& caminho)
     gerador.setOutputDevice(&arquivo);
     gerador.setSize(tamanho);
     gerador.setViewBox(QRect(QPoint(0, 0), tamanho));
+    // Width and height are written in millimetres: at the resolution of CSS
+    // pixels a browser shows the drawing at its size in pixels.
+    gerador.setResolution(PIXELS_POR_POLEGADA_CSS);
     gerador.setTitle(diagrama.title());
     Desenhar(diagrama, gerador, tamanho);
     if (!arquivo.flush() || arquivo.error() != QFileDevice::NoError)
