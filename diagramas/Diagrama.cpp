@@ -5,9 +5,12 @@
 #include <iterator>
 
 #include <QLegend>
+#include <QLineF>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
+#include <QImage>
+#include <QPainter>
 #include <QPen>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -28,6 +31,7 @@ constexpr qreal LARGURA_LINHA = 1.0;      // px
 constexpr qreal TAMANHO_ANTERIOR = 7.0;   // px, marker of an earlier state
 constexpr qreal TAMANHO_ATUAL = 13.0;     // px, marker of the current state
 constexpr qreal TAMANHO_DO_ROTULO = 1.0;  // px, marker that carries a label
+constexpr qreal FOLGA_DO_APONTAR = 2.0;   // px around a marker that still counts as on it
 
 // The quality lines are labelled where they reach this temperature, between
 // the isobars of 0.1 and 1 bar.
@@ -41,7 +45,7 @@ constexpr double PASSO_S = 1.0;    // kJ/(kg K)
 constexpr double PASSO_T = 100.0;  // C
 constexpr double PASSO_H = 500.0;  // kJ/kg
 // An end within this fraction of a step from a multiple is taken as the multiple.
-constexpr double FOLGA_DO_PASSO = 0.05;
+constexpr double FOLGA_DO_PASSO = 0.001;
 constexpr long MAXIMO_DE_INTERVALOS = 8;  // between ticks, unless the steps are odd in number
 // Room above the highest line and right of the rightmost, as a fraction of
 // the lines' extent, so that the top isotherm does not lie on the frame and
@@ -137,8 +141,6 @@ Diagrama::Diagrama(TipoDiagrama tipo, char separador)
     anterioresSinalizados_ = NovosPontos(NomeSinalizado(), COR_SINALIZADO, TAMANHO_ANTERIOR);
     atual_ = NovosPontos(QStringLiteral("Atual"), COR_CAMINHO, TAMANHO_ATUAL);
     atualSinalizado_ = NovosPontos(NomeSinalizado(), COR_SINALIZADO, TAMANHO_ATUAL);
-    for (QScatterSeries* pontos : {anteriores_, anterioresSinalizados_, atual_, atualSinalizado_})
-        connect(pontos, &QXYSeries::hovered, this, &Diagrama::Apontado);
     Prender(caminho_, false);
     for (QScatterSeries* pontos : {anteriores_, anterioresSinalizados_, atual_, atualSinalizado_})
         Prender(pontos, pontos != anterioresSinalizados_);
@@ -180,6 +182,18 @@ QScatterSeries* Diagrama::NovosPontos(const QString& nome, const QColor& cor, qr
     pontos->setColor(cor);
     pontos->setBorderColor(cor.darker());
     pontos->setMarkerSize(tamanho);
+    // Drawn as one picture per point rather than one graphics item per point,
+    // so that a long history costs little to add to and to paint.
+    const int lado = static_cast<int>(std::ceil(tamanho));
+    QImage marca(lado, lado, QImage::Format_ARGB32_Premultiplied);
+    marca.fill(Qt::transparent);
+    QPainter pintor(&marca);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(QPen(cor.darker(), 1.0));
+    pintor.setBrush(cor);
+    pintor.drawEllipse(QRectF(0.5, 0.5, lado - 1.0, lado - 1.0));
+    pintor.end();
+    pontos->setLightMarker(marca);
     return pontos;
 }
 
@@ -351,12 +365,15 @@ void Diagrama::LimparEstados()
     AjustarEixos();
 }
 
-void Diagrama::Apontado(const QPointF& ponto, bool entrou)
+int Diagrama::EstadoEm(const QPointF& posicao)
 {
+    const QRectF area = plotArea();
     for (auto i = estados_.size(); i-- > 0;) {
-        if (estados_[i].ponto == ponto) {
-            emit EstadoApontado(static_cast<int>(i), entrou);
-            return;
-        }
+        const bool atual = i + 1 == estados_.size();
+        const qreal raio = (atual ? TAMANHO_ATUAL : TAMANHO_ANTERIOR) / 2.0 + FOLGA_DO_APONTAR;
+        const QPointF onde = mapToPosition(estados_[i].ponto, caminho_);
+        if (area.contains(onde) && QLineF(onde, posicao).length() <= raio)
+            return static_cast<int>(i);
     }
+    return -1;
 }

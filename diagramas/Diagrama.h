@@ -62,9 +62,9 @@ public:
     QString NomeTitulo(double titulo) const;
     QString NomeIsoterma() const;
 
-signals:
-    // The mouse entered (or left) the point of the state with this index, counted from the first.
-    void EstadoApontado(int indice, bool entrou);
+    // The state whose marker lies under a position in the chart's coordinates
+    // (the newest when markers overlap), counted from the first; -1 for none.
+    int EstadoEm(const QPointF& posicao);
 
 private:
     struct Marca {
@@ -91,7 +91,6 @@ private:
     void RotuloDaIsobara(const LinhaDiagrama& isobara, std::size_t ordem);
     void Prender(QAbstractSeries* serie, bool naLegenda);
     void AjustarEixos();
-    void Apontado(const QPointF& ponto, bool entrou);
     QString Numero(double valor) const;
 
     TipoDiagrama tipo_;

@@ -125,6 +125,7 @@ void ModeloHistorico::Acrescentar(const PedidoCalculo& pedido, const EstadoJanel
 {
     beginInsertRows(QModelIndex(), 0, 0);
     entradas_.push_back({pedido, estado});
+    textos_.push_back(Campos(entradas_.back(), static_cast<int>(entradas_.size())));
     endInsertRows();
 }
 
@@ -132,6 +133,7 @@ void ModeloHistorico::Limpar()
 {
     beginResetModel();
     entradas_.clear();
+    textos_.clear();
     endResetModel();
 }
 
@@ -140,6 +142,8 @@ void ModeloHistorico::DefinirSeparador(char separador)
     if (separador == separador_)
         return;
     separador_ = separador;
+    for (std::size_t i = 0; i < entradas_.size(); ++i)
+        textos_[i] = Campos(entradas_[i], static_cast<int>(i) + 1);
     if (!entradas_.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, COLUNAS - 1));
 }
@@ -166,6 +170,15 @@ QString ModeloHistorico::Campo(const EntradaHistorico& entrada, int numero, int 
     }
 }
 
+QStringList ModeloHistorico::Campos(const EntradaHistorico& entrada, int numero) const
+{
+    QStringList campos;
+    campos.reserve(COLUNAS);
+    for (int coluna = 0; coluna < COLUNAS; ++coluna)
+        campos << Campo(entrada, numero, coluna);
+    return campos;
+}
+
 int ModeloHistorico::rowCount(const QModelIndex& pai) const
 {
     return pai.isValid() ? 0 : static_cast<int>(entradas_.size());
@@ -183,7 +196,7 @@ QVariant ModeloHistorico::data(const QModelIndex& indice, int papel) const
     const int i = IndiceDaLinha(indice.row());
     const EntradaHistorico& entrada = entradas_[static_cast<std::size_t>(i)];
     switch (papel) {
-    case Qt::DisplayRole: return Campo(entrada, i + 1, indice.column());
+    case Qt::DisplayRole: return textos_[static_cast<std::size_t>(i)][indice.column()];
     case Qt::ForegroundRole:
         if (entrada.estado.naoConvergiu || entrada.estado.foraDaFaixa)
             return QBrush(COR_SINALIZADA);
@@ -217,11 +230,7 @@ QString ModeloHistorico::TextoTabulado(QList<int> linhas) const
     for (const int linha : linhas) {
         if (linha < 0 || linha >= rowCount())
             continue;
-        const int i = IndiceDaLinha(linha);
-        campos.clear();
-        for (int coluna = 0; coluna < COLUNAS; ++coluna)
-            campos << Campo(entradas_[static_cast<std::size_t>(i)], i + 1, coluna);
-        texto += campos.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        texto += textos_[static_cast<std::size_t>(IndiceDaLinha(linha))].join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return texto;
 }

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include "calc/Calculo.h"
@@ -67,7 +68,9 @@ public:
 
 private:
     QString Campo(const EntradaHistorico& entrada, int numero, int coluna) const;
+    QStringList Campos(const EntradaHistorico& entrada, int numero) const;
 
     std::vector<EntradaHistorico> entradas_;
+    std::vector<QStringList> textos_;  // the fields of each entry as shown, made once
     char separador_;
 };

@@ -17,6 +17,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -123,8 +124,6 @@ JanelaDiagramas::JanelaDiagramas(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(divisao);
 
-    for (Diagrama* d : {ts_, hs_})
-        connect(d, &Diagrama::EstadoApontado, this, &JanelaDiagramas::MostrarResumo);
     connect(&vigia_, &QFutureWatcherBase::finished, this, &JanelaDiagramas::DesenharLinhas);
     vigia_.setFuture(LinhasDoProcesso());
     resize(TAMANHO_INICIAL);
@@ -138,6 +137,8 @@ QWidget* JanelaDiagramas::PainelDoDiagrama(Diagrama& diagrama, QChartView*& vist
     vista->setRenderHint(QPainter::Antialiasing);
     // Dragging a rectangle zooms in, the right button zooms out.
     vista->setRubberBand(QChartView::RectangleRubberBand);
+    vista->viewport()->setMouseTracking(true);
+    vista->viewport()->installEventFilter(this);
     const TipoDiagrama tipo = diagrama.Tipo();
     auto* png = new QPushButton(QStringLiteral("Exportar PNG..."));
     auto* svg = new QPushButton(QStringLiteral("Exportar SVG..."));
@@ -245,16 +246,31 @@ void JanelaDiagramas::PerguntarCsv()
     }
 }
 
-void JanelaDiagramas::MostrarResumo(int indice, bool entrou)
+void JanelaDiagramas::Apontar(QChartView& vista, const QPoint& posicao)
 {
+    auto* diagrama = static_cast<Diagrama*>(vista.chart());
+    const int indice = diagrama->EstadoEm(diagrama->mapFromScene(vista.mapToScene(posicao)));
     const auto& entradas = historico_.Entradas();
-    if (!entrou || indice < 0 || indice >= static_cast<int>(entradas.size())) {
-        QToolTip::hideText();
+    if (indice < 0 || indice >= static_cast<int>(entradas.size())) {
+        if (apontado_ >= 0)
+            QToolTip::hideText();
+        apontado_ = -1;
         return;
     }
-    QToolTip::showText(QCursor::pos(),
+    apontado_ = indice;
+    QToolTip::showText(vista.viewport()->mapToGlobal(posicao),
                        ResumoDoEstado(entradas[static_cast<std::size_t>(indice)], indice + 1, historico_.Separador()),
-                       this);
+                       vista.viewport());
+}
+
+bool JanelaDiagramas::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (evento->type() == QEvent::MouseMove) {
+        for (QChartView* vista : {vistaTs_, vistaHs_})
+            if (vista != nullptr && alvo == vista->viewport())
+                Apontar(*vista, static_cast<QMouseEvent*>(evento)->position().toPoint());
+    }
+    return QWidget::eventFilter(alvo, evento);
 }
 
 void JanelaDiagramas::MostrarAoLado(const QWidget& principal)

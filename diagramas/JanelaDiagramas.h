@@ -55,13 +55,15 @@ signals:
 
 protected:
     bool event(QEvent* evento) override;
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
     QWidget* PainelDoDiagrama(Diagrama& diagrama, QChartView*& vista);
     void DesenharLinhas();
     void PerguntarDiagrama(TipoDiagrama tipo, const QString& extensao);
     void PerguntarCsv();
-    void MostrarResumo(int indice, bool entrou);
+    // The values of the state under the mouse, in a tooltip.
+    void Apontar(QChartView& vista, const QPoint& posicao);
 
     ModeloHistorico historico_;
     Diagrama* ts_;
@@ -71,6 +73,7 @@ private:
     QTableView* tabela_ = nullptr;
     QFutureWatcher<LinhasDiagrama> vigia_;
     bool posicionada_ = false;
+    int apontado_ = -1;  // the state whose tooltip is shown
 };
 
 // F2 on the main window (and in this one) shows or hides the companion window.

@@ -6,17 +6,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChartView>
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include "calc/Calculo.h"
@@ -236,6 +239,39 @@ private slots:
         }
         if (ultimoSinalizado)
             QVERIFY(!caixaVista.isEmpty());
+    }
+
+    // The mouse over a state's point shows its values.
+    void apontarMostraOsValores()
+    {
+        diagramas->MostrarAoLado(*janela);
+        QVERIFY(QTest::qWaitForWindowExposed(diagramas));
+        Pressionar(LIQUIDO);
+        Pressionar(SUPERAQUECIDO);
+        QCoreApplication::processEvents();
+        QChartView* vista = nullptr;
+        for (QChartView* v : diagramas->findChildren<QChartView*>())
+            if (v->chart() == &Ts())
+                vista = v;
+        QVERIFY(vista != nullptr);
+        const QList<QPointF> pontos = Ts().Estados(CamadaEstados::ANTERIORES).points();
+        QCOMPARE(pontos.size(), 1);
+        const QPointF naCena = Ts().mapToScene(Ts().mapToPosition(pontos[0]));
+        const QPoint naVista = vista->mapFromScene(naCena);
+        // The move as the window system delivers it (a test's cursor does not move on every platform).
+        const auto mover = [vista](QPoint onde) {
+            QMouseEvent movimento(QEvent::MouseMove, QPointF(onde), QPointF(vista->viewport()->mapToGlobal(onde)),
+                                  Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(vista->viewport(), &movimento);
+        };
+        mover(naVista + QPoint(20, 20));
+        QVERIFY(!QToolTip::isVisible());
+        mover(naVista);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().startsWith("Estado 1 (opção 1)\np = 50 bar   t = 100 °C"), qPrintable(QToolTip::text()));
+        // Away from every marker it goes.
+        mover(naVista + QPoint(40, -40));
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void erroNaoAcrescentaNada()
