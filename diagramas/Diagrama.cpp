@@ -32,6 +32,10 @@ constexpr qreal TAMANHO_ANTERIOR = 7.0;   // px, marker of an earlier state
 constexpr qreal TAMANHO_ATUAL = 13.0;     // px, marker of the current state
 constexpr qreal TAMANHO_DO_ROTULO = 1.0;  // px, marker that carries a label
 constexpr qreal FOLGA_DO_APONTAR = 2.0;   // px around a marker that still counts as on it
+// The states are kept in series of at most this many points: a chart
+// recomputes every point of a series it changes, so only the last piece of
+// each layer is recomputed when a state is added, whatever the history's length.
+constexpr qsizetype PONTOS_POR_PEDACO = 64;
 
 // The quality lines are labelled where they reach this temperature, between
 // the isobars of 0.1 and 1 bar.
@@ -134,16 +138,74 @@ Diagrama::Diagrama(TipoDiagrama tipo, char separador)
     addAxis(eixoY_, Qt::AlignLeft);
     legend()->setAlignment(Qt::AlignBottom);
 
-    caminho_ = new QLineSeries;
-    caminho_->setName(QStringLiteral("Caminho"));
-    caminho_->setPen(QPen(COR_CAMINHO, LARGURA_LINHA));
-    anteriores_ = NovosPontos(QStringLiteral("Anteriores"), COR_CAMINHO, TAMANHO_ANTERIOR);
-    anterioresSinalizados_ = NovosPontos(NomeSinalizado(), COR_SINALIZADO, TAMANHO_ANTERIOR);
-    atual_ = NovosPontos(QStringLiteral("Atual"), COR_CAMINHO, TAMANHO_ATUAL);
-    atualSinalizado_ = NovosPontos(NomeSinalizado(), COR_SINALIZADO, TAMANHO_ATUAL);
-    Prender(caminho_, false);
-    for (QScatterSeries* pontos : {anteriores_, anterioresSinalizados_, atual_, atualSinalizado_})
-        Prender(pontos, pontos != anterioresSinalizados_);
+    // The first piece of each layer stays for the legend; the others come and go with the states.
+    caminho_.push_back(NovoPedacoDoCaminho());
+    anteriores_[0].push_back(NovaSerieDeEstados(QStringLiteral("Anteriores"), COR_CAMINHO, TAMANHO_ANTERIOR));
+    anteriores_[1].push_back(NovaSerieDeEstados(NomeSinalizado(), COR_SINALIZADO, TAMANHO_ANTERIOR));
+    atual_ = NovaSerieDeEstados(QStringLiteral("Atual"), COR_CAMINHO, TAMANHO_ATUAL);
+    atualSinalizado_ = NovaSerieDeEstados(NomeSinalizado(), COR_SINALIZADO, TAMANHO_ATUAL);
+    PrenderEstados();
+}
+
+QLineSeries* Diagrama::NovoPedacoDoCaminho()
+{
+    auto* pedaco = new QLineSeries;
+    pedaco->setName(QStringLiteral("Caminho"));
+    pedaco->setPen(QPen(COR_CAMINHO, LARGURA_LINHA));
+    return pedaco;
+}
+
+std::vector<QXYSeries*> Diagrama::SeriesDosEstados() const
+{
+    std::vector<QXYSeries*> series(caminho_.begin(), caminho_.end());
+    for (const auto& pedacos : anteriores_)
+        series.insert(series.end(), pedacos.begin(), pedacos.end());
+    series.push_back(atual_);
+    series.push_back(atualSinalizado_);
+    return series;
+}
+
+void Diagrama::PrenderEstados()
+{
+    for (QXYSeries* serie : SeriesDosEstados()) {
+        const bool naLegenda =
+            serie == anteriores_[0].front() || serie == atual_ || serie == atualSinalizado_;
+        Prender(serie, naLegenda);
+    }
+}
+
+void Diagrama::SoltarEstados()
+{
+    for (QXYSeries* serie : SeriesDosEstados())
+        removeSeries(serie);
+}
+
+void Diagrama::AcrescentarAoPedaco(std::vector<QLineSeries*>& pedacos, const QPointF& ponto)
+{
+    QLineSeries* ultimo = pedacos.back();
+    if (ultimo->count() >= PONTOS_POR_PEDACO) {
+        QLineSeries* novo;
+        if (&pedacos == &caminho_) {
+            // The new piece starts where the last one ends, so that the path stays joined.
+            novo = NovoPedacoDoCaminho();
+            novo->append(ultimo->at(ultimo->count() - 1));
+        } else {
+            novo = NovaSerieDeEstados(ultimo->name(), ultimo->color(), ultimo->markerSize());
+        }
+        pedacos.push_back(novo);
+        NovoPedacoNoTopo(novo);
+    }
+    pedacos.back()->append(ponto);
+}
+
+// A new piece goes on, and the current state back on top of it.
+void Diagrama::NovoPedacoNoTopo(QXYSeries* pedaco)
+{
+    removeSeries(atual_);
+    removeSeries(atualSinalizado_);
+    Prender(pedaco, false);
+    Prender(atual_, true);
+    Prender(atualSinalizado_, true);
 }
 
 void Diagrama::Prender(QAbstractSeries* serie, bool naLegenda)
@@ -175,15 +237,17 @@ QLineSeries* Diagrama::NovaLinha(const QString& nome, const QColor& cor, qreal l
     return linha;
 }
 
-QScatterSeries* Diagrama::NovosPontos(const QString& nome, const QColor& cor, qreal tamanho)
+QLineSeries* Diagrama::NovaSerieDeEstados(const QString& nome, const QColor& cor, qreal tamanho)
 {
-    auto* pontos = new QScatterSeries;
+    // Markers without a line, each drawn as one picture: a line series draws
+    // all its points itself, where a scatter series keeps a graphics item per
+    // point, so that a long history stays cheap to add to and to paint.
+    auto* pontos = new QLineSeries;
     pontos->setName(nome);
-    pontos->setColor(cor);
-    pontos->setBorderColor(cor.darker());
+    // No line, but a pen of the marker's colour, which the legend shows.
+    pontos->setPen(QPen(QBrush(cor), LARGURA_LINHA, Qt::NoPen));
+    pontos->setPointsVisible(true);
     pontos->setMarkerSize(tamanho);
-    // Drawn as one picture per point rather than one graphics item per point,
-    // so that a long history costs little to add to and to paint.
     const int lado = static_cast<int>(std::ceil(tamanho));
     QImage marca(lado, lado, QImage::Format_ARGB32_Premultiplied);
     marca.fill(Qt::transparent);
@@ -227,9 +291,7 @@ void Diagrama::DefinirLinhas(const LinhasDiagrama& linhas)
         return;
     temLinhas_ = true;
     // Series are drawn in the order they were added: the states go back on top.
-    for (QAbstractSeries* serie : std::initializer_list<QAbstractSeries*>{
-             caminho_, anteriores_, anterioresSinalizados_, atual_, atualSinalizado_})
-        removeSeries(serie);
+    SoltarEstados();
 
     for (const LinhaDiagrama& titulo : linhas.titulos) {
         NovaLinha(NomeTitulo(titulo.valor), COR_TITULO, LARGURA_LINHA, Qt::DashLine, titulo.pontos);
@@ -252,9 +314,7 @@ void Diagrama::DefinirLinhas(const LinhasDiagrama& linhas)
                isoterma[static_cast<std::size_t>(POSICAO_ROTULO_ISOTERMA * static_cast<double>(isoterma.size() - 1))],
                COR_ISOTERMA);
 
-    Prender(caminho_, false);
-    for (QScatterSeries* pontos : {anteriores_, anterioresSinalizados_, atual_, atualSinalizado_})
-        Prender(pontos, pontos != anterioresSinalizados_);
+    PrenderEstados();
     AjustarEixos();
 }
 
@@ -297,16 +357,26 @@ QLineSeries* Diagrama::Linha(const QString& nome) const
     return nullptr;
 }
 
-const QXYSeries& Diagrama::Estados(CamadaEstados camada) const
+QList<QPointF> Diagrama::Estados(CamadaEstados camada) const
 {
+    QList<QPointF> pontos;
     switch (camada) {
-    case CamadaEstados::CAMINHO: return *caminho_;
-    case CamadaEstados::ANTERIORES: return *anteriores_;
-    case CamadaEstados::ANTERIORES_SINALIZADOS: return *anterioresSinalizados_;
-    case CamadaEstados::ATUAL: return *atual_;
+    case CamadaEstados::CAMINHO:
+        for (const QLineSeries* pedaco : caminho_) {
+            const QList<QPointF> seus = pedaco->points();
+            // Each piece after the first repeats the last point of the one before.
+            pontos.append(pontos.isEmpty() ? seus : seus.mid(1));
+        }
+        return pontos;
+    case CamadaEstados::ANTERIORES:
+    case CamadaEstados::ANTERIORES_SINALIZADOS:
+        for (const QLineSeries* pedaco : anteriores_[camada == CamadaEstados::ANTERIORES_SINALIZADOS])
+            pontos.append(pedaco->points());
+        return pontos;
+    case CamadaEstados::ATUAL: return atual_->points();
     case CamadaEstados::ATUAL_SINALIZADO: break;
     }
-    return *atualSinalizado_;
+    return atualSinalizado_->points();
 }
 
 void Diagrama::Faixa::Incluir(const QPointF& p)
@@ -343,12 +413,12 @@ void Diagrama::AcrescentarEstado(const EstadoJanela& estado)
     const Marca nova{Coordenadas(tipo_, estado), Sinalizado(estado), !estado.naoConvergiu};
     if (!estados_.empty()) {
         const Marca& anterior = estados_.back();
-        (anterior.sinalizado ? anterioresSinalizados_ : anteriores_)->append(anterior.ponto);
+        AcrescentarAoPedaco(anteriores_[anterior.sinalizado], anterior.ponto);
     }
     atual_->clear();
     atualSinalizado_->clear();
     (nova.sinalizado ? atualSinalizado_ : atual_)->append(nova.ponto);
-    caminho_->append(nova.ponto);
+    AcrescentarAoPedaco(caminho_, nova.ponto);
     estados_.push_back(nova);
     // A state that converged but lies outside the axes widens them.
     if (nova.naEscala && !(nova.ponto.x() >= eixoX_->min() && nova.ponto.x() <= eixoX_->max() &&
@@ -359,9 +429,19 @@ void Diagrama::AcrescentarEstado(const EstadoJanela& estado)
 void Diagrama::LimparEstados()
 {
     estados_.clear();
-    for (QXYSeries* serie : std::initializer_list<QXYSeries*>{caminho_, anteriores_, anterioresSinalizados_,
-                                                               atual_, atualSinalizado_})
-        serie->clear();
+    const auto soPrimeiro = [this](auto& pedacos) {
+        for (std::size_t i = 1; i < pedacos.size(); ++i) {
+            removeSeries(pedacos[i]);
+            delete pedacos[i];
+        }
+        pedacos.resize(1);
+        pedacos.front()->clear();
+    };
+    soPrimeiro(caminho_);
+    soPrimeiro(anteriores_[0]);
+    soPrimeiro(anteriores_[1]);
+    atual_->clear();
+    atualSinalizado_->clear();
     AjustarEixos();
 }
 
@@ -371,7 +451,7 @@ int Diagrama::EstadoEm(const QPointF& posicao)
     for (auto i = estados_.size(); i-- > 0;) {
         const bool atual = i + 1 == estados_.size();
         const qreal raio = (atual ? TAMANHO_ATUAL : TAMANHO_ANTERIOR) / 2.0 + FOLGA_DO_APONTAR;
-        const QPointF onde = mapToPosition(estados_[i].ponto, caminho_);
+        const QPointF onde = mapToPosition(estados_[i].ponto, atual_);
         if (area.contains(onde) && QLineF(onde, posicao).length() <= raio)
             return static_cast<int>(i);
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <vector>
+
+#include <QList>
 
 #include <QChart>
 #include <QPointF>
@@ -52,7 +55,8 @@ public:
 
     // The series of a line by its name (for the lines, one name each), or null.
     QLineSeries* Linha(const QString& nome) const;
-    const QXYSeries& Estados(CamadaEstados camada) const;
+    // The points of a layer, in the order the states were added.
+    QList<QPointF> Estados(CamadaEstados camada) const;
 
     // The names of the lines' series.
     static QString NomeLiquido();
@@ -86,10 +90,16 @@ private:
 
     QLineSeries* NovaLinha(const QString& nome, const QColor& cor, qreal largura, Qt::PenStyle estilo,
                            const std::vector<PontoDiagrama>& pontos);
-    QScatterSeries* NovosPontos(const QString& nome, const QColor& cor, qreal tamanho);
+    QLineSeries* NovaSerieDeEstados(const QString& nome, const QColor& cor, qreal tamanho);
     void Rotulo(const QString& texto, const PontoDiagrama& ponto, const QColor& cor);
     void RotuloDaIsobara(const LinhaDiagrama& isobara, std::size_t ordem);
     void Prender(QAbstractSeries* serie, bool naLegenda);
+    QLineSeries* NovoPedacoDoCaminho();
+    std::vector<QXYSeries*> SeriesDosEstados() const;
+    void PrenderEstados();
+    void SoltarEstados();
+    void AcrescentarAoPedaco(std::vector<QLineSeries*>& pedacos, const QPointF& ponto);
+    void NovoPedacoNoTopo(QXYSeries* pedaco);
     void AjustarEixos();
     QString Numero(double valor) const;
 
@@ -99,10 +109,9 @@ private:
     QValueAxis* eixoX_;
     QValueAxis* eixoY_;
     Faixa dominio_;  // the range of the reference lines
-    QLineSeries* caminho_;
-    QScatterSeries* anteriores_;
-    QScatterSeries* anterioresSinalizados_;
-    QScatterSeries* atual_;
-    QScatterSeries* atualSinalizado_;
+    std::vector<QLineSeries*> caminho_;                  // pieces of the process path
+    std::array<std::vector<QLineSeries*>, 2> anteriores_;  // pieces of the earlier states: clean, flagged
+    QLineSeries* atual_;
+    QLineSeries* atualSinalizado_;
     std::vector<Marca> estados_;
 };

@@ -221,24 +221,48 @@ private slots:
             QList<QPointF> caminho;
             for (const EstadoJanela& e : estados)
                 caminho.append(Ponto(tipo, e));
-            QCOMPARE(d.Estados(CamadaEstados::CAMINHO).points(), caminho);
+            QCOMPARE(d.Estados(CamadaEstados::CAMINHO), caminho);
             const QList<QPointF> atual = {caminho.back()};
-            QCOMPARE(d.Estados(ultimoSinalizado ? CamadaEstados::ATUAL_SINALIZADO : CamadaEstados::ATUAL).points(),
-                     atual);
-            QCOMPARE(d.Estados(ultimoSinalizado ? CamadaEstados::ATUAL : CamadaEstados::ATUAL_SINALIZADO).count(), 0);
+            QCOMPARE(d.Estados(ultimoSinalizado ? CamadaEstados::ATUAL_SINALIZADO : CamadaEstados::ATUAL), atual);
+            QCOMPARE(d.Estados(ultimoSinalizado ? CamadaEstados::ATUAL : CamadaEstados::ATUAL_SINALIZADO).size(), 0);
             qsizetype anteriores = 0;
             for (std::size_t i = 0; i + 1 < estados.size(); ++i) {
                 const CamadaEstados camada = Sinalizado(estados[i]) ? CamadaEstados::ANTERIORES_SINALIZADOS
                                                                     : CamadaEstados::ANTERIORES;
-                QVERIFY(d.Estados(camada).points().contains(caminho[static_cast<qsizetype>(i)]));
+                QVERIFY(d.Estados(camada).contains(caminho[static_cast<qsizetype>(i)]));
                 ++anteriores;
             }
-            QCOMPARE(d.Estados(CamadaEstados::ANTERIORES).count() +
-                         d.Estados(CamadaEstados::ANTERIORES_SINALIZADOS).count(),
+            QCOMPARE(d.Estados(CamadaEstados::ANTERIORES).size() +
+                         d.Estados(CamadaEstados::ANTERIORES_SINALIZADOS).size(),
                      anteriores);
         }
         if (ultimoSinalizado)
             QVERIFY(!caixaVista.isEmpty());
+    }
+
+    // A long history: the path stays whole and in order, the current state on
+    // top of everything, and clearing leaves the chart as it was.
+    void historicoLongo()
+    {
+        Diagrama d(TipoDiagrama::TS, '.');
+        d.DefinirLinhas(LinhasDoProcesso().result());
+        const qsizetype seriesIniciais = d.series().size();
+        QList<QPointF> caminho;
+        for (int i = 0; i < 150; ++i) {
+            EstadoJanela e = CalcularEstadoJanelaReentrante(PedidoDeNumeros(1, 1.0L + i, 120.0L + 3 * i));
+            e.foraDaFaixa = i % 7 == 0;  // some flagged, to fill both layers
+            d.AcrescentarEstado(e);
+            caminho.append(Coordenadas(TipoDiagrama::TS, e));
+        }
+        QCOMPARE(d.Estados(CamadaEstados::CAMINHO), caminho);
+        QCOMPARE(d.Estados(CamadaEstados::ANTERIORES).size() + d.Estados(CamadaEstados::ANTERIORES_SINALIZADOS).size(),
+                 149);
+        QCOMPARE(d.Estados(CamadaEstados::ANTERIORES_SINALIZADOS).size(), 22);
+        QCOMPARE(d.series().back()->name(), Diagrama::NomeSinalizado());
+        QCOMPARE(d.series()[d.series().size() - 2]->name(), QString("Atual"));
+        d.LimparEstados();
+        QCOMPARE(d.series().size(), seriesIniciais);
+        QCOMPARE(d.Estados(CamadaEstados::CAMINHO).size(), 0);
     }
 
     // The mouse over a state's point shows its values.
@@ -254,7 +278,7 @@ private slots:
             if (v->chart() == &Ts())
                 vista = v;
         QVERIFY(vista != nullptr);
-        const QList<QPointF> pontos = Ts().Estados(CamadaEstados::ANTERIORES).points();
+        const QList<QPointF> pontos = Ts().Estados(CamadaEstados::ANTERIORES);
         QCOMPARE(pontos.size(), 1);
         const QPointF naCena = Ts().mapToScene(Ts().mapToPosition(pontos[0]));
         const QPoint naVista = vista->mapFromScene(naCena);
@@ -291,7 +315,7 @@ private slots:
                 botao->click();
         QCOMPARE(diagramas->Historico().rowCount(), 0);
         QCOMPARE(Ts().NumeroDeEstados(), 0);
-        QCOMPARE(Ts().Estados(CamadaEstados::CAMINHO).count(), 0);
+        QCOMPARE(Ts().Estados(CamadaEstados::CAMINHO).size(), 0);
         Pressionar(SUPERAQUECIDO);
         QCOMPARE(diagramas->Historico().data(diagramas->Historico().index(0, 0)).toString(), QString("1"));
     }
@@ -432,7 +456,7 @@ private slots:
         QVERIFY(imagem.load(png));
         QCOMPARE(imagem.size(), tamanho);
         // The current state's marker is drawn where the chart puts the state.
-        const QPointF onde = d.mapToPosition(Ponto(tipo, *ultimo), const_cast<QXYSeries*>(&d.Estados(CamadaEstados::ATUAL)));
+        const QPointF onde = d.mapToPosition(Ponto(tipo, *ultimo), nullptr);
         const QColor cor = imagem.pixelColor(onde.toPoint());
         QVERIFY2(cor.green() > cor.red() + 40 && cor.green() > cor.blue() + 40, qPrintable(cor.name()));
 
