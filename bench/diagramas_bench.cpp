@@ -1,8 +1,10 @@
 // Timings of the companion window "Diagramas e histórico", driven by bench/diagramas_bench.sh.
-//   diagramas_bench --inicio=<ns>    starts like AquaTabr --diagramas: prints the milliseconds
-//                                    from <ns> (the wall clock in ns when the script started the
-//                                    process) to the main window shown, then to the companion
-//                                    window shown with its lines painted, and exits.
+//   diagramas_bench --inicio=<ns>    starts like AquaTabr: prints the milliseconds from <ns> (the
+//                                    wall clock in ns when the script started the process) to the
+//                                    main window shown, and exits.
+//   diagramas_bench --inicio=<ns> --diagramas   starts like AquaTabr --diagramas: prints the
+//                                    milliseconds from <ns> to the main window shown, then to the
+//                                    companion window shown with its lines painted, and exits.
 //   diagramas_bench --f2             starts like AquaTabr, waits until the lines are computed,
 //                                    presses F2 and prints the milliseconds until the companion
 //                                    window is shown with its lines painted.
@@ -140,15 +142,21 @@ int main(int argc, char* argv[])
 
     if (inicio) {
         const long long t0 = std::atoll(argv[1] + 9);
-        d.MostrarAoLado(w);
+        const bool comDiagramas = argc > 2 && std::strcmp(argv[2], "--diagramas") == 0;
+        if (comDiagramas)
+            d.MostrarAoLado(w);
         while (!NaTela(w))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const long long principal = AgoraNs();
+        if (!comDiagramas) {
+            std::printf("%.1f\n", (principal - t0) / 1e6);
+            return 0;
+        }
         EsperarDiagramasPintados();
         std::printf("%.1f %.1f\n", (principal - t0) / 1e6, (AgoraNs() - t0) / 1e6);
         return 0;
     }
-    while (!NaTela(w) || !d.LinhasProntas())
+    while (!NaTela(w) || !LinhasDoProcesso().isFinished())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (f2) {
         const auto t0 = Relogio::now();

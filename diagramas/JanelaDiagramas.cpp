@@ -162,6 +162,10 @@ QWidget* JanelaDiagramas::PainelDoDiagrama(Diagrama& diagrama, QChartView*& vist
 
 void JanelaDiagramas::DesenharLinhas()
 {
+    // Drawn when the window is first shown: making the charts' series takes
+    // longer than computing the lines, and must not delay the main window.
+    if (!isVisible() || !vigia_.isFinished() || LinhasProntas())
+        return;
     const LinhasDiagrama& linhas = vigia_.future().result();
     ts_->DefinirLinhas(linhas);
     hs_->DefinirLinhas(linhas);
@@ -304,6 +308,12 @@ void JanelaDiagramas::Alternar(const QWidget& principal)
         hide();
     else
         MostrarAoLado(principal);
+}
+
+void JanelaDiagramas::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    DesenharLinhas();
 }
 
 bool JanelaDiagramas::event(QEvent* evento)

@@ -10,6 +10,7 @@
 #include "diagramas/LinhasDiagrama.h"
 
 class QChartView;
+class QShowEvent;
 class QTableView;
 struct EstadoJanela;
 struct PedidoCalculo;
@@ -17,7 +18,8 @@ struct PedidoCalculo;
 // The companion window "Diagramas e histórico": the T-s and h-s diagrams with
 // the states computed since the program started, joined in order, and the
 // table of those states. Non-modal, a window of its own; closing it hides it.
-// The reference lines come from LinhasDoProcesso and are drawn once ready.
+// The reference lines come from LinhasDoProcesso and are drawn once they are
+// ready and the window is shown.
 class JanelaDiagramas : public QWidget {
     Q_OBJECT
 
@@ -46,7 +48,7 @@ public:
     ModeloHistorico& Historico() { return historico_; }
     QTableView& Tabela() { return *tabela_; }
 
-    // Whether the reference lines are drawn.
+    // Whether the reference lines are drawn (only ever once the window has been shown).
     bool LinhasProntas() const;
 
 signals:
@@ -55,6 +57,7 @@ signals:
 
 protected:
     bool event(QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:

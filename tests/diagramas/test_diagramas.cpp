@@ -109,6 +109,14 @@ private:
 
     Diagrama& Ts() { return diagramas->DiagramaDoTipo(TipoDiagrama::TS); }
 
+    // The companion on the screen with its lines drawn.
+    void MostrarDiagramas()
+    {
+        diagramas->MostrarAoLado(*janela);
+        QVERIFY(QTest::qWaitForWindowExposed(diagramas));
+        QTRY_VERIFY(diagramas->LinhasProntas());
+    }
+
 private slots:
     void initTestCase() { IniciarAplicacao(*qApp); }
 
@@ -123,7 +131,6 @@ private slots:
         InstalarAtalhoDiagramas(*janela, *diagramas);
         MostrarJanelaPrincipal(*janela);
         QVERIFY(QTest::qWaitForWindowExposed(janela));
-        QTRY_VERIFY(diagramas->LinhasProntas());
     }
 
     void cleanup()
@@ -268,8 +275,7 @@ private slots:
     // The mouse over a state's point shows its values.
     void apontarMostraOsValores()
     {
-        diagramas->MostrarAoLado(*janela);
-        QVERIFY(QTest::qWaitForWindowExposed(diagramas));
+        MostrarDiagramas();
         Pressionar(LIQUIDO);
         Pressionar(SUPERAQUECIDO);
         QCoreApplication::processEvents();
@@ -431,8 +437,7 @@ private slots:
     void exportarDiagrama()
     {
         QFETCH(TipoDiagrama, tipo);
-        diagramas->MostrarAoLado(*janela);
-        QVERIFY(QTest::qWaitForWindowExposed(diagramas));
+        MostrarDiagramas();
         Pressionar(SUPERAQUECIDO);
         QCoreApplication::processEvents();
         Diagrama& d = diagramas->DiagramaDoTipo(tipo);
@@ -484,6 +489,7 @@ private slots:
     {
         QFETCH(TipoDiagrama, tipo);
         QFETCH(double, pressao);
+        MostrarDiagramas();
         const Diagrama& d = diagramas->DiagramaDoTipo(tipo);
         const double escalaY = tipo == TipoDiagrama::TS ? 1300.0 : 5500.0;  // about the height of the chart
         constexpr double ESCALA_X = 13.0;    // kJ/(kg K), about the width of the chart
