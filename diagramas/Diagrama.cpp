@@ -1,15 +1,15 @@
 #include "diagramas/Diagrama.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <iterator>
 
+#include <QImage>
 #include <QLegend>
-#include <QLineF>
 #include <QLegendMarker>
+#include <QLineF>
 #include <QLineSeries>
 #include <QLocale>
-#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QScatterSeries>
