@@ -1,10 +1,8 @@
 #include "diagramas/ComandoDiagrama.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

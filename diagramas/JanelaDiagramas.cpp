@@ -6,7 +6,6 @@
 
 #include <QChartView>
 #include <QClipboard>
-#include <QCursor>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
