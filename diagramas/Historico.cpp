@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr long double BAR_POR_MPA = 10.0L;  // bar/MPa
 constexpr char SEPARADOR_AVISOS[] = "; ";
 const QColor COR_SINALIZADA(170, 0, 0);
 
