@@ -26,9 +26,12 @@ if [ "$classe" != "$primeiro$resto" ]; then
   echo "StartupWMClass is '$classe', the window class of $programa is '$primeiro$resto'"
   falhas=1
 fi
-exec_=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entrada")
-if [ "$exec_" != "$programa" ]; then
-  echo "Exec starts '$exec_', the program is '$programa'"
-  falhas=1
-fi
+# The entry's Exec and those of its actions (Diagramas) all start the program.
+for exec_ in $(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entrada"); do
+  if [ "$exec_" != "$programa" ]; then
+    echo "Exec starts '$exec_', the program is '$programa'"
+    falhas=1
+  fi
+done
+grep -qx 'Exec=AquaTabr --diagramas' "$entrada" || { echo "no action opens the diagrams"; falhas=1; }
 exit $falhas

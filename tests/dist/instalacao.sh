@@ -87,8 +87,9 @@ done
 # The desktop entry starts an installed program and names an installed icon.
 entrada=$prefixo/share/applications/aquatabr.desktop
 if [ -f "$entrada" ]; then
-  programa=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entrada")
-  [ -x "$prefixo/bin/$programa" ] || falha "Exec=$programa is not an installed program"
+  for programa in $(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entrada"); do
+    [ -x "$prefixo/bin/$programa" ] || falha "Exec=$programa is not an installed program"
+  done
   icone=$(sed -n 's/^Icon=//p' "$entrada")
   for tema in "$prefixo"/share/icons/hicolor/*/apps; do
     [ -f "$tema/$icone.png" ] || [ -f "$tema/$icone.svg" ] || falha "Icon=$icone is missing from $tema"
