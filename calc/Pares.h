@@ -4,20 +4,13 @@
 #include <string_view>
 
 #include "calc/Calculo.h"
-#include "platform/Erros.h"
+#include "calc/ErroUso.h"
 
 // The input pairs of the command line, in the window's units (bar, C, kJ/kg,
 // kJ/(kg K), m3/kg, quality), each giving the whole state as EstadoJanela with
 // its trust flags. pt, ph, ps and px are options 1 to 4 through the shared
 // calculate path, with its caps; tx, hs and tv are the drivers of
 // core/Pares.h, which refuse what lies outside the range instead of capping.
-
-// Wrong usage of a command (an unknown pair, a bad list, a table too large):
-// the command line exits 2 on it.
-class ErroUso : public Erro {
-public:
-    using Erro::Erro;
-};
 
 enum class Par { pt, ph, ps, px, tx, hs, tv };
 

@@ -7,30 +7,46 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
 #include "calc/Csv.h"
+#include "calc/Propriedades.h"
+#include "calc/Tabelas.h"
 #include "cli/Lote.h"
 #include "cli/Opcoes.h"
 #include "cli/Status.h"
 #include "cli/UmEstado.h"
 #include "platform/Diagnostico.h"
+#include "platform/Escrita.h"
+#include "platform/Regional.h"
 
 namespace {
 
 constexpr char PROGRAMA[] = "aquatab-cli";
 
-// A form of the command named by its first argument; the rest of the
-// arguments and every option are handed to it.
+// A form of the command named by its first argument. Unless it reads its own
+// options, the global parser reads every option of the line and the
+// subcommand gets the arguments after its name; with `argumentosProprios` the
+// arguments after its name reach it untouched, and only what comes before the
+// name is read as global options.
 struct Subcomando {
     std::string_view nome;
-    std::string_view sinopse;  // what follows the name in the usage
+    std::string_view sinopse;  // what follows the name in the usage; one line per form, separated by '\n'
     StatusSaida (*executar)(const Argumentos& argumentos, std::span<const std::string_view> resto);
+    bool argumentosProprios = false;
 };
 
-// The subcommands (none yet); a new one is one more entry here.
-constexpr std::array<Subcomando, 0> SUBCOMANDOS{};
+StatusSaida ComandoTabela(const Argumentos& argumentos, std::span<const std::string_view> resto);
+
+// The subcommands; a new one is one more entry here.
+constexpr std::array<Subcomando, 1> SUBCOMANDOS{{
+    {"tabela",
+     "saturacao --pressoes LISTA | --temperaturas LISTA [--formato FORMATO]\n"
+     "superaquecido --pressoes LISTA --temperaturas LISTA [--formato FORMATO]",
+     ComandoTabela},
+}};
 
 constexpr struct {
     StatusSaida status;
@@ -44,11 +60,18 @@ constexpr struct {
 
 std::string Sinopse()
 {
-    std::string texto = std::string("Uso: ") + PROGRAMA + " [--estrito] OPCAO PRESSAO VALOR\n";
+    std::string texto = std::string("Uso: ") + PROGRAMA + " [--estrito] [--completo] OPCAO PRESSAO VALOR\n";
     const std::string margem = "     " + std::string(PROGRAMA) + " ";
-    texto += margem + "--csv [--tarefas N] [--estrito] [ARQUIVO]\n";
-    for (const Subcomando& subcomando : SUBCOMANDOS)
-        texto += margem + std::string(subcomando.nome) + " " + std::string(subcomando.sinopse) + "\n";
+    texto += margem + "--par PAR [--estrito] [--completo] A B\n";
+    texto += margem + "--csv [--par PAR] [--completo] [--tarefas N] [--estrito] [ARQUIVO]\n";
+    for (const Subcomando& subcomando : SUBCOMANDOS) {
+        std::string_view formas = subcomando.sinopse;
+        while (!formas.empty()) {
+            const std::size_t fim = std::min(formas.find('\n'), formas.size());
+            texto.append(margem).append(subcomando.nome).append(" ").append(formas.substr(0, fim)).append("\n");
+            formas.remove_prefix(std::min(fim + 1, formas.size()));
+        }
+    }
     texto += margem + "--help | --version\n";
     return texto;
 }
@@ -63,7 +86,7 @@ std::string Nomes(const std::array<std::string_view, N>& colunas)
 
 std::string Ajuda()
 {
-    constexpr std::size_t MARGEM_DAS_OPCOES = 20;  // column where an option's text begins
+    constexpr std::size_t MARGEM_DAS_OPCOES = 24;  // column where an option's text begins
     std::string texto = Sinopse();
     texto +=
         "\n"
@@ -86,8 +109,28 @@ std::string Ajuda()
     texto +=
         "aviso junta as linhas de diagnóstico do cálculo, os avisos de confiança e\n"
         "os limites aplicados, separados por \"; \"; erro traz a mensagem de uma\n"
-        "linha que falhou. Uma primeira linha de três campos sem nenhum número é\n"
-        "cabeçalho; linhas em branco são puladas.\n"
+        "linha que falhou. Uma primeira linha com o número de campos da entrada e\n"
+        "sem nenhum número é cabeçalho; linhas em branco são puladas.\n"
+        "\n"
+        "Com --par PAR, o estado é dado por duas propriedades A e B nas unidades da\n"
+        "janela: pt, ph, ps e px (pressão e temperatura, entalpia, entropia ou\n"
+        "título) são as opções 1 a 4; tx (temperatura e título), hs (entalpia e\n"
+        "entropia) e tv (temperatura e volume específico em m3/kg) recusam o que\n"
+        "fica fora da faixa. Com --csv, as linhas têm os dois campos A,B e as\n"
+        "colunas de entrada são as do par, como t_C,v_m3kg para tv.\n"
+        "\n"
+        "Com --completo, o estado de uma fase traz também os calores específicos,\n"
+        "a velocidade do som, a compressibilidade isotérmica, a expansividade, o\n"
+        "coeficiente de Joule-Thomson, a viscosidade, a condutividade térmica e o\n"
+        "número de Prandtl; com --csv, nas colunas\n  ";
+    texto += Nomes(COLUNAS_COMPLETAS);
+    texto +=
+        "\n"
+        "entre regiao e aviso; ficam vazias na mistura saturada.\n"
+        "\n"
+        "tabela escreve a tabela de saturação (por pressão ou por temperatura) ou a\n"
+        "de estados de uma fase numa grade de pressões e temperaturas, em CSV ou em\n"
+        "colunas alinhadas. LISTA: V1,V2,... ou INICIO:FIM:PASSO, com ponto decimal.\n"
         "\n"
         "Opções:\n";
     for (const DefinicaoOpcao& opcao : Opcoes()) {
@@ -113,30 +156,103 @@ std::string Ajuda()
     return texto;
 }
 
+// An option of a subcommand out of it, or another option with a subcommand.
+void RecusarOpcoesDeOutraForma(const Argumentos& argumentos, std::string_view subcomando)
+{
+    for (const std::string_view longa : argumentos.usadas) {
+        const DefinicaoOpcao* opcao = ProcurarOpcao(longa);
+        if (opcao == nullptr || opcao->subcomando == subcomando)
+            continue;
+        const std::string nome = "--" + std::string(longa);
+        if (!opcao->subcomando.empty())
+            throw ErroUso("a opção " + nome + " só vale com " + std::string(opcao->subcomando));
+        throw ErroUso("a opção " + nome + " não vale com " + std::string(subcomando));
+    }
+}
+
+// The two texts of a pair, or the option's three.
+std::string Esperados(const Argumentos& argumentos)
+{
+    if (!argumentos.par)
+        return "3 argumentos (OPCAO PRESSAO VALOR)";
+    const auto colunas = ColunasDoPar(*argumentos.par);
+    return "2 argumentos com --par " + std::string(NomeDoPar(*argumentos.par)) + " (" + std::string(colunas[0]) +
+           " " + std::string(colunas[1]) + ")";
+}
+
 StatusSaida ComandoLote(const Argumentos& argumentos)
 {
+    RecusarOpcoesDeOutraForma(argumentos, {});
     if (argumentos.posicionais.size() > 1)
         throw ErroUso("--csv lê um só ARQUIVO");
     OpcoesLote opcoes;
     opcoes.tarefas = argumentos.tarefas ? *argumentos.tarefas : std::min(TarefasDisponiveis(), TAREFAS_MAXIMAS);
     opcoes.estrito = argumentos.estrito;
+    opcoes.par = argumentos.par;
+    opcoes.completo = argumentos.completo;
     const std::string arquivo = argumentos.posicionais.empty() ? "-" : std::string(argumentos.posicionais[0]);
     return ExecutarLote(arquivo.c_str(), opcoes);
 }
 
 StatusSaida ComandoUmEstado(const Argumentos& argumentos)
 {
+    RecusarOpcoesDeOutraForma(argumentos, {});
     if (argumentos.tarefas)
         throw ErroUso("--tarefas só vale com --csv");
     const auto& a = argumentos.posicionais;
-    if (a.size() != 3)
-        throw ErroUso("esperados 3 argumentos (OPCAO PRESSAO VALOR), recebidos " + std::to_string(a.size()));
-    return ExecutarUmEstado(a[0], a[1], a[2], argumentos.estrito);
+    const std::size_t esperados = argumentos.par ? 2 : 3;
+    if (a.size() != esperados)
+        throw ErroUso("esperados " + Esperados(argumentos) + ", recebidos " + std::to_string(a.size()));
+    const OpcoesUmEstado opcoes{argumentos.estrito, argumentos.completo};
+    if (argumentos.par)
+        return ExecutarPar(*argumentos.par, a[0], a[1], opcoes);
+    return ExecutarUmEstado(a[0], a[1], a[2], opcoes);
+}
+
+// The table cannot be written to standard output.
+class ErroSaida : public Erro {
+public:
+    using Erro::Erro;
+};
+
+StatusSaida ComandoTabela(const Argumentos& argumentos, std::span<const std::string_view> resto)
+{
+    RecusarOpcoesDeOutraForma(argumentos, "tabela");
+    if (resto.size() != 1)
+        throw ErroUso("tabela espera um só tipo (saturacao ou superaquecido), recebidos " +
+                      std::to_string(resto.size()) + " argumentos");
+    const PedidoTabela pedido = LerPedidoTabela(resto[0], argumentos.pressoes, argumentos.temperaturas,
+                                                argumentos.formato, SeparadorDecimalRegional());
+    ResumoTabela resumo;
+    try {
+        resumo = EscreverTabela(pedido, [](std::string_view texto) {
+            if (!EscreverTudo(STDOUT_FILENO, texto))
+                throw ErroSaida(std::string("erro ao escrever a saída: ") + std::strerror(errno));
+        });
+    } catch (const ErroSaida& erro) {
+        DescarregarCanalDiagnostico();
+        std::fprintf(stderr, "%s: %s\n", PROGRAMA, erro.what());
+        return StatusSaida::ErroDeUso;
+    }
+    DescarregarCanalDiagnostico();
+    if (resumo.falhas > 0)
+        return StatusSaida::ErroDeCalculo;
+    return resumo.sinalizadas > 0 ? StatusSaida::Aviso : StatusSaida::Calculado;
 }
 
 // The one place that chooses what a command line does.
-StatusSaida Despachar(const Argumentos& argumentos)
+StatusSaida Despachar(int argc, char** argv)
 {
+    // A subcommand with options of its own is found before the options are read.
+    const Subcomando* proprio = nullptr;
+    int fimDasGlobais = argc;
+    if (const int i = PrimeiroPosicional(argc, argv); i < argc)
+        for (const Subcomando& subcomando : SUBCOMANDOS)
+            if (subcomando.argumentosProprios && subcomando.nome == argv[i]) {
+                proprio = &subcomando;
+                fimDasGlobais = i;
+            }
+    const Argumentos argumentos = LerArgumentos(fimDasGlobais, argv);
     if (argumentos.ajuda) {
         std::fputs(Ajuda().c_str(), stdout);
         return StatusSaida::Calculado;
@@ -144,6 +260,10 @@ StatusSaida Despachar(const Argumentos& argumentos)
     if (argumentos.versao) {
         std::printf("%s %s\n", PROGRAMA, AQUATAB_VERSAO);
         return StatusSaida::Calculado;
+    }
+    if (proprio != nullptr) {
+        const std::vector<std::string_view> resto(argv + fimDasGlobais + 1, argv + argc);
+        return proprio->executar(argumentos, resto);
     }
     if (!argumentos.posicionais.empty())
         for (const Subcomando& subcomando : SUBCOMANDOS)
@@ -161,7 +281,7 @@ int ExecutarCli(int argc, char** argv)
     DefinirCanalDiagnostico(STDERR_FILENO);
     StatusSaida status;
     try {
-        status = Despachar(LerArgumentos(argc, argv));
+        status = Despachar(argc, argv);
     } catch (const ErroUso& erro) {
         std::fprintf(stderr, "%s: %s\n%s", PROGRAMA, erro.what(), Sinopse().c_str());
         status = StatusSaida::ErroDeUso;

@@ -20,6 +20,7 @@
 
 #include "calc/Calculo.h"
 #include "calc/Csv.h"
+#include "calc/Propriedades.h"
 #include "cli/LeitorCsv.h"
 #include "cli/Progresso.h"
 #include "platform/Conversoes.h"
@@ -38,22 +39,33 @@ constexpr std::size_t BYTES_POR_REGISTRO = 64;       // what a record costs beyo
 constexpr unsigned BLOCOS_POR_TAREFA = 4;            // blocks in flight per computing thread
 
 static_assert(std::tuple_size_v<decltype(RegistroCsv::campos)> == COLUNAS_ENTRADA.size(),
-              "a record keeps exactly the input columns");
+              "a record keeps the input columns of the options");
+static_assert(std::tuple_size_v<decltype(RegistroCsv::campos)> >= std::tuple_size_v<decltype(ColunasDoPar(Par::pt))>,
+              "a record keeps the input columns of a pair");
 
-std::string Cabecalho()
+std::size_t CamposDaEntrada(const OpcoesLote& opcoes)
 {
-    std::string linha;
-    AcrescentarNomesCsv(linha, COLUNAS_ENTRADA);
-    AcrescentarNomesCsv(linha, COLUNAS_ESTADO);
-    AcrescentarNomesCsv(linha, COLUNAS_FINAIS);
-    return linha + '\n';
+    return opcoes.par ? ColunasDoPar(*opcoes.par).size() : COLUNAS_ENTRADA.size();
 }
 
-std::string NomesDaEntrada()
+std::string NomesDaEntrada(const OpcoesLote& opcoes)
 {
     std::string nomes;
-    AcrescentarNomesCsv(nomes, COLUNAS_ENTRADA);
+    if (opcoes.par)
+        AcrescentarNomesCsv(nomes, ColunasDoPar(*opcoes.par));
+    else
+        AcrescentarNomesCsv(nomes, COLUNAS_ENTRADA);
     return nomes;
+}
+
+std::string Cabecalho(const OpcoesLote& opcoes)
+{
+    std::string linha = NomesDaEntrada(opcoes);
+    AcrescentarNomesCsv(linha, COLUNAS_ESTADO);
+    if (opcoes.completo)
+        AcrescentarNomesCsv(linha, COLUNAS_COMPLETAS);
+    AcrescentarNomesCsv(linha, COLUNAS_FINAIS);
+    return linha + '\n';
 }
 
 // The input or the output of the batch cannot be used.
@@ -82,18 +94,18 @@ bool Numerico(std::string_view campo)
     }
 }
 
-bool EhCabecalho(const RegistroCsv& registro)
+bool EhCabecalho(const RegistroCsv& registro, std::size_t campos)
 {
-    if (registro.excesso != RegistroCsv::Excesso::Nenhum || registro.numeroDeCampos != registro.campos.size())
+    if (registro.excesso != RegistroCsv::Excesso::Nenhum || registro.numeroDeCampos != campos)
         return false;
-    for (const std::string& campo : registro.campos)
-        if (EmBranco(campo) || Numerico(campo))
+    for (std::size_t i = 0; i < campos; ++i)
+        if (EmBranco(registro.campos[i]) || Numerico(registro.campos[i]))
             return false;
     return true;
 }
 
-// A record that cannot be a row of three fields.
-void VerificarRegistro(const RegistroCsv& registro)
+// A record that cannot be a row of the input fields.
+void VerificarRegistro(const RegistroCsv& registro, const OpcoesLote& opcoes)
 {
     switch (registro.excesso) {
     case RegistroCsv::Excesso::Campo:
@@ -103,9 +115,9 @@ void VerificarRegistro(const RegistroCsv& registro)
     case RegistroCsv::Excesso::Nenhum:
         break;
     }
-    if (registro.numeroDeCampos != registro.campos.size())
-        throw Erro("Esperados " + std::to_string(registro.campos.size()) + " campos separados por vírgula (" +
-                   NomesDaEntrada() + "), lidos " + std::to_string(registro.numeroDeCampos));
+    if (const std::size_t campos = CamposDaEntrada(opcoes); registro.numeroDeCampos != campos)
+        throw Erro("Esperados " + std::to_string(campos) + " campos separados por vírgula (" +
+                   NomesDaEntrada(opcoes) + "), lidos " + std::to_string(registro.numeroDeCampos));
 }
 
 // A field as the messages quote it: a NUL byte would end the message there,
@@ -148,15 +160,35 @@ struct Bloco {
     bool calculado = false;
 };
 
+// The state of a row and the caps applied to its input, from its fields.
+EstadoJanela CalcularEstado(const OpcoesLote& opcoes, const std::string_view* textos, bool& pressaoLimitada,
+                            bool& temperaturaLimitada)
+{
+    std::string opcao;
+    if (opcoes.par) {
+        const int32_t numero = OpcaoDoPar(*opcoes.par);
+        if (numero == 0)
+            return CalcularPar(*opcoes.par, textos[0], textos[1], '.');
+        opcao = std::to_string(numero);  // pt to px are options 1 to 4, caps and all
+    }
+    const std::size_t primeiro = opcoes.par ? 0 : 1;  // the pressure's field
+    const PedidoCalculo pedido =
+        LerTextosOpcao(opcoes.par ? std::string_view(opcao) : textos[0], textos[primeiro], textos[primeiro + 1], '.');
+    pressaoLimitada = pedido.pressaoLimitada;
+    temperaturaLimitada = pedido.temperaturaLimitada;
+    return CalcularEstadoJanelaReentrante(pedido);
+}
+
 // One result row. Diagnostic lines are held back, not written: the writer
 // writes them in row order.
-void CalcularLinha(Bloco& bloco, std::size_t indice, bool estrito)
+void CalcularLinha(Bloco& bloco, std::size_t indice, const OpcoesLote& opcoes)
 {
     const RegistroCsv& registro = bloco.registros[indice];
     std::string& saida = bloco.saida;
+    const std::size_t campos = CamposDaEntrada(opcoes);
     std::string_view textos[COLUNAS_ENTRADA.size()];
     std::string copias[COLUNAS_ENTRADA.size()];
-    for (std::size_t i = 0; i < registro.campos.size(); ++i) {
+    for (std::size_t i = 0; i < campos; ++i) {
         if (i > 0)
             saida += ',';
         AcrescentarCampoCsv(saida, registro.campos[i]);
@@ -168,23 +200,25 @@ void CalcularLinha(Bloco& bloco, std::size_t indice, bool estrito)
     }
 
     ColetaDiagnostico coleta;
-    std::optional<PedidoCalculo> pedido;
     std::optional<EstadoJanela> estado;
+    PropriedadesCompletas completas;
+    bool pressaoLimitada = false, temperaturaLimitada = false;
     bool falhou = false;
     std::string erro;
     {
         RetencaoDiagnostico retencao;
         try {
-            VerificarRegistro(registro);
-            pedido = LerTextosOpcao(textos[0], textos[1], textos[2], '.');
-            estado = CalcularEstadoJanelaReentrante(*pedido);
+            VerificarRegistro(registro, opcoes);
+            estado = CalcularEstado(opcoes, textos, pressaoLimitada, temperaturaLimitada);
+            if (opcoes.completo)
+                completas = CalcularPropriedadesCompletas(*estado);
         } catch (const std::exception& falha) {
             falhou = true;
             erro = TextoCaixaErro(falha.what());
         }
     }
     std::string confianca = estado && !falhou ? TextoDosAvisos(*estado, SEPARADOR_AVISOS) : std::string();
-    if (estrito && !confianca.empty()) {
+    if (opcoes.estrito && !confianca.empty()) {
         falhou = true;
         erro = TextoCaixaErro(confianca);
         confianca.clear();
@@ -194,15 +228,23 @@ void CalcularLinha(Bloco& bloco, std::size_t indice, bool estrito)
     for (const std::string& linha : coleta.linhas)
         Juntar(aviso, linha);
     Juntar(aviso, confianca);
-    if (pedido && pedido->pressaoLimitada)
+    if (pressaoLimitada)
         Juntar(aviso, AVISO_PRESSAO_LIMITADA);
-    if (pedido && pedido->temperaturaLimitada)
+    if (temperaturaLimitada)
         Juntar(aviso, AVISO_TEMPERATURA_LIMITADA);
+    if (!falhou && completas.definidas && completas.transporteExtrapolado)
+        Juntar(aviso, AVISO_TRANSPORTE_EXTRAPOLADO);
 
     if (falhou)
         AcrescentarEstadoVazioCsv(saida);
     else
         AcrescentarEstadoCsv(saida, *estado);
+    if (opcoes.completo) {
+        if (falhou)
+            AcrescentarCompletasVaziasCsv(saida);
+        else
+            AcrescentarCompletasCsv(saida, completas);
+    }
     saida += ',';
     AcrescentarCampoCsv(saida, aviso);
     saida += ',';
@@ -217,10 +259,10 @@ void CalcularLinha(Bloco& bloco, std::size_t indice, bool estrito)
         bloco.diagnosticos.push_back({indice, std::move(coleta.linhas)});
 }
 
-void CalcularBloco(Bloco& bloco, bool estrito)
+void CalcularBloco(Bloco& bloco, const OpcoesLote& opcoes)
 {
     for (std::size_t i = 0; i < bloco.registros.size(); ++i)
-        CalcularLinha(bloco, i, estrito);
+        CalcularLinha(bloco, i, opcoes);
     bloco.registros = {};
 }
 
@@ -228,8 +270,8 @@ void CalcularBloco(Bloco& bloco, bool estrito)
 // rows through `escrever`; one thread only.
 class Escritor {
 public:
-    Escritor(const EscritaLote& escrever, Progresso* progresso)
-        : escrever_(escrever), progresso_(progresso), pendente_(Cabecalho())
+    Escritor(const EscritaLote& escrever, Progresso* progresso, const OpcoesLote& opcoes)
+        : escrever_(escrever), progresso_(progresso), pendente_(Cabecalho(opcoes))
     {
     }
 
@@ -280,12 +322,13 @@ private:
 // the reader waits while the queue is full, so memory stays flat.
 class Esteira {
 public:
-    Esteira(unsigned tarefas, bool estrito, Escritor& escritor)
-        : estrito_(estrito), escritor_(escritor), limite_(static_cast<std::size_t>(tarefas) * BLOCOS_POR_TAREFA)
+    Esteira(const OpcoesLote& opcoes, Escritor& escritor)
+        : opcoes_(opcoes), escritor_(escritor),
+          limite_(static_cast<std::size_t>(opcoes.tarefas) * BLOCOS_POR_TAREFA)
     {
         try {
             escritora_ = std::thread(&Esteira::Escrever, this);
-            for (unsigned i = 0; i < tarefas; ++i)
+            for (unsigned i = 0; i < opcoes.tarefas; ++i)
                 calculadoras_.emplace_back(&Esteira::Calcular, this);
         } catch (...) {
             Parar();
@@ -360,7 +403,7 @@ private:
                 return;
             Bloco& bloco = *blocos_[proximo_++];
             trava.unlock();
-            CalcularBloco(bloco, estrito_);
+            CalcularBloco(bloco, opcoes_);
             trava.lock();
             bloco.calculado = true;
             escrita_.notify_one();
@@ -406,7 +449,7 @@ private:
         }
     }
 
-    const bool estrito_;
+    const OpcoesLote opcoes_;
     Escritor& escritor_;
     const std::size_t limite_;  // blocks queued, computed or not, before the reader waits
 
@@ -445,10 +488,10 @@ StatusSaida ResumoLote::Status() const
 ResumoLote ProcessarLote(const LeituraLote& ler, const EscritaLote& escrever, const OpcoesLote& opcoes,
                          Progresso* progresso)
 {
-    Escritor escritor(escrever, progresso);
+    Escritor escritor(escrever, progresso, opcoes);
     std::optional<Esteira> esteira;
     if (opcoes.tarefas > 1)
-        esteira.emplace(opcoes.tarefas, opcoes.estrito, escritor);
+        esteira.emplace(opcoes, escritor);
 
     uint64_t bytes = 0;
     auto bloco = std::make_unique<Bloco>();
@@ -461,7 +504,7 @@ ResumoLote ProcessarLote(const LeituraLote& ler, const EscritaLote& escrever, co
         if (esteira) {
             esteira->Entregar(std::move(bloco));
         } else {
-            CalcularBloco(*bloco, opcoes.estrito);
+            CalcularBloco(*bloco, opcoes);
             escritor.Escrever(*bloco);
         }
         bloco = std::make_unique<Bloco>();
@@ -475,7 +518,7 @@ ResumoLote ProcessarLote(const LeituraLote& ler, const EscritaLote& escrever, co
             return;
         if (primeiro) {
             primeiro = false;
-            if (EhCabecalho(registro))
+            if (EhCabecalho(registro, CamposDaEntrada(opcoes)))
                 return;
         }
         tamanhoBloco += BYTES_POR_REGISTRO;

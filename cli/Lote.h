@@ -5,20 +5,26 @@
 #include <functional>
 #include <string_view>
 
+#include <optional>
+
+#include "calc/Pares.h"
 #include "cli/Status.h"
 
 class Progresso;
 
 // The batch form: CSV records opcao,pressao_bar,valor ('.' as decimal point)
-// in, one result row out for each, in input order, whatever the number of
-// threads. Blank lines are skipped; a first record is a header when it has
-// exactly three fields, none blank and none a number. A row that fails keeps
-// its input columns, gets empty number columns and its message in `erro`.
-// `aviso` holds the row's diagnostic lines, then its warnings of trust, then
-// the caps applied to its input, joined by "; ".
+// in, or the two inputs of a pair, one result row out for each, in input
+// order, whatever the number of threads. Blank lines are skipped; a first
+// record is a header when it has exactly the number of input fields, none
+// blank and none a number. A row that fails keeps its input columns, gets
+// empty number columns and its message in `erro`. `aviso` holds the row's
+// diagnostic lines, then its warnings of trust, then the caps applied to its
+// input, then the note on extrapolated transport properties, joined by "; ".
 struct OpcoesLote {
-    unsigned tarefas = 1;  // threads that compute rows; 1 computes on the caller's thread
-    bool estrito = false;  // a row with a warning of trust fails, the warning in `erro`
+    unsigned tarefas = 1;    // threads that compute rows; 1 computes on the caller's thread
+    bool estrito = false;    // a row with a warning of trust fails, the warning in `erro`
+    std::optional<Par> par = std::nullopt;  // rows of the pair's two inputs instead of opcao,pressao_bar,valor
+    bool completo = false;   // the COLUNAS_COMPLETAS after regiao
 };
 
 struct ResumoLote {

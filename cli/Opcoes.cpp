@@ -15,14 +15,28 @@ unsigned LerTarefas(std::string_view texto)
     return n;
 }
 
-constexpr std::array<DefinicaoOpcao, 5> OPCOES = {{
+constexpr char TABELA[] = "tabela";
+
+constexpr std::array<DefinicaoOpcao, 10> OPCOES = {{
     {"csv", 0, "", "lê as linhas CSV de ARQUIVO\n(sem ARQUIVO, ou com \"-\": da entrada padrão)",
      [](Argumentos& a, std::string_view) { a.csv = true; }},
+    {"par", 0, "PAR",
+     "o estado é dado pelo par PAR em vez de OPCAO e PRESSAO:\npt, ph, ps, px, tx, hs ou tv",
+     [](Argumentos& a, std::string_view v) { a.par = LerPar(v); }},
+    {"completo", 0, "", "acrescenta cp, cv, velocidade do som, compressibilidade,\n"
+                        "expansividade, Joule-Thomson, viscosidade,\ncondutividade e Prandtl",
+     [](Argumentos& a, std::string_view) { a.completo = true; }},
     {"tarefas", 0, "N",
      "com --csv, calcula em N linhas de execução\n(padrão: os núcleos disponíveis; 1: uma só)",
      [](Argumentos& a, std::string_view v) { a.tarefas = LerTarefas(v); }},
     {"estrito", 0, "", "um aviso de confiança conta como erro de cálculo\n(com --csv, a linha falha e o aviso vai para erro)",
      [](Argumentos& a, std::string_view) { a.estrito = true; }},
+    {"pressoes", 0, "LISTA", "com tabela, as pressões em bar:\nV1,V2,... ou INICIO:FIM:PASSO",
+     [](Argumentos& a, std::string_view v) { a.pressoes = v; }, TABELA},
+    {"temperaturas", 0, "LISTA", "com tabela, as temperaturas em °C, como as pressões",
+     [](Argumentos& a, std::string_view v) { a.temperaturas = v; }, TABELA},
+    {"formato", 0, "FORMATO", "com tabela, csv (padrão) ou texto (colunas alinhadas)",
+     [](Argumentos& a, std::string_view v) { a.formato = v; }, TABELA},
     {"help", 'h', "", "mostra esta ajuda", [](Argumentos& a, std::string_view) { a.ajuda = true; }},
     {"version", 0, "", "mostra o programa e a versão", [](Argumentos& a, std::string_view) { a.versao = true; }},
 }};
@@ -48,6 +62,11 @@ const DefinicaoOpcao* Procurar(std::string_view longa, char curta)
 std::span<const DefinicaoOpcao> Opcoes()
 {
     return OPCOES;
+}
+
+const DefinicaoOpcao* ProcurarOpcao(std::string_view longa)
+{
+    return longa.empty() ? nullptr : Procurar(longa, 0);
 }
 
 Argumentos LerArgumentos(int argc, char** argv)
@@ -80,6 +99,7 @@ Argumentos LerArgumentos(int argc, char** argv)
         if (opcao == nullptr)
             throw ErroUso("opção desconhecida: " + std::string(argumento));
         const std::string nomeCompleto = "--" + std::string(opcao->longa);
+        argumentos.usadas.push_back(opcao->longa);
         if (opcao->valor.empty()) {
             if (valor)
                 throw ErroUso("a opção " + nomeCompleto + " não leva valor");
@@ -94,4 +114,26 @@ Argumentos LerArgumentos(int argc, char** argv)
         opcao->aplicar(argumentos, *valor);
     }
     return argumentos;
+}
+
+int PrimeiroPosicional(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argumento = argv[i];
+        if (argumento == "--")
+            return i + 1 < argc ? i + 1 : argc;
+        if (EhValor(argumento))
+            return i;
+        const DefinicaoOpcao* opcao = nullptr;
+        if (argumento.starts_with("--")) {
+            if (argumento.find('=') != std::string_view::npos)
+                continue;  // the value is in the argument itself
+            opcao = Procurar(argumento.substr(2), 0);
+        } else if (argumento.size() == 2) {
+            opcao = Procurar({}, argumento[1]);
+        }
+        if (opcao != nullptr && !opcao->valor.empty())
+            ++i;  // its value
+    }
+    return argc;
 }

@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "calc/ErroUso.h"
+#include "calc/Pares.h"
 
 // What the command line asked for: the options met, in any order, and the
 // other arguments in their order.
@@ -14,14 +16,14 @@ struct Argumentos {
     bool versao = false;
     bool csv = false;
     bool estrito = false;
+    bool completo = false;
+    std::optional<Par> par;
     std::optional<unsigned> tarefas;
+    std::optional<std::string_view> pressoes;      // the table's lists and format, as given
+    std::optional<std::string_view> temperaturas;
+    std::optional<std::string_view> formato;
+    std::vector<std::string_view> usadas;  // long names of the options met, in their order
     std::vector<std::string_view> posicionais;
-};
-
-// Wrong usage; the message names what was wrong.
-class ErroUso : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 // One option: "--longa", or "-c" when it has a short name, with a value after
@@ -32,10 +34,14 @@ struct DefinicaoOpcao {
     std::string_view valor;  // the value's name in the usage, empty for a flag
     std::string_view ajuda;  // its lines in the help text, separated by '\n'
     void (*aplicar)(Argumentos& argumentos, std::string_view valor);
+    std::string_view subcomando = {};  // the one subcommand it belongs to; empty: the global forms
 };
 
 // Every option of aquatab-cli, in the order of the help text.
 std::span<const DefinicaoOpcao> Opcoes();
+
+// The option named "--longa" (without the dashes), or nullptr.
+const DefinicaoOpcao* ProcurarOpcao(std::string_view longa);
 
 // Largest --tarefas accepted.
 inline constexpr unsigned TAREFAS_MAXIMAS = 256;
@@ -45,3 +51,8 @@ inline constexpr unsigned TAREFAS_MAXIMAS = 256;
 // options. Raises ErroUso for an unknown option, a missing or unwanted value,
 // or a value out of range.
 Argumentos LerArgumentos(int argc, char** argv);
+
+// The index in argv of the first argument that LerArgumentos would take as a
+// positional one, skipping the options and their values without judging
+// them; argc when there is none.
+int PrimeiroPosicional(int argc, char** argv);

@@ -1,7 +1,9 @@
 # bash completion for aquatab-cli                          -*- shell-script -*-
 #
-# aquatab-cli OPCAO PRESSAO VALOR
-# aquatab-cli --csv [--tarefas N] [--estrito] [ARQUIVO]
+# aquatab-cli [--estrito] [--completo] OPCAO PRESSAO VALOR
+# aquatab-cli --par PAR [--estrito] [--completo] A B
+# aquatab-cli --csv [--par PAR] [--completo] [--tarefas N] [--estrito] [ARQUIVO]
+# aquatab-cli tabela saturacao|superaquecido [--pressoes LISTA] [--temperaturas LISTA] [--formato FORMATO]
 # aquatab-cli --help | --version
 
 _aquatab_cli_arquivos()
@@ -22,35 +24,80 @@ _aquatab_cli()
     COMPREPLY=()
 
     # What the words before the cursor already settle.
-    local lote=0 fim=0 tarefas=0 estrito=0 arquivo=0 posicionais=0 encerrado=0
+    local lote=0 fim=0 tarefas=0 estrito=0 par=0 completo=0 arquivo=0 posicionais=0 encerrado=0
+    local tabela=0 tipo=0 pressoes=0 temperaturas=0 formato=0
     local i palavra
     for ((i = 1; i < COMP_CWORD; i++)); do
         palavra=${COMP_WORDS[i]}
-        if ((fim)); then
-            if ((lote)); then arquivo=1; else ((posicionais++)); fi
-            continue
+        if ((!fim)); then
+            case $palavra in
+                --) fim=1; continue ;;
+                --csv) lote=1; continue ;;
+                --tarefas) tarefas=1; ((i++)); continue ;;
+                --par) par=1; ((i++)); continue ;;
+                --pressoes) pressoes=1; ((i++)); continue ;;
+                --temperaturas) temperaturas=1; ((i++)); continue ;;
+                --formato) formato=1; ((i++)); continue ;;
+                --estrito) estrito=1; continue ;;
+                --completo) completo=1; continue ;;
+                --help | --version) encerrado=1; continue ;;
+            esac
         fi
-        case $palavra in
-            --) fim=1 ;;
-            --csv) lote=1 ;;
-            --tarefas) tarefas=1; ((i++)) ;;
-            --estrito) estrito=1 ;;
-            --help | --version) encerrado=1 ;;
-            *) if ((lote)); then arquivo=1; else ((posicionais++)); fi ;;
-        esac
+        if ((tabela)); then
+            tipo=1
+        elif ((posicionais == 0 && !lote && !par && !completo && !estrito)) && [[ $palavra == tabela ]]; then
+            tabela=1
+        elif ((lote)); then
+            arquivo=1
+        else
+            ((posicionais++))
+        fi
     done
     ((encerrado)) && return
 
-    if [[ $prev == --tarefas ]] && ((!fim)); then
-        local nucleos
-        nucleos=$(nproc 2>/dev/null || echo 1)
-        COMPREPLY=($(compgen -W "$(seq 1 "$nucleos")" -- "$cur"))
+    if ((!fim)); then
+        case $prev in
+            --tarefas)
+                local nucleos
+                nucleos=$(nproc 2>/dev/null || echo 1)
+                COMPREPLY=($(compgen -W "$(seq 1 "$nucleos")" -- "$cur"))
+                return
+                ;;
+            --par)
+                COMPREPLY=($(compgen -W "pt ph ps px tx hs tv" -- "$cur"))
+                return
+                ;;
+            --formato)
+                COMPREPLY=($(compgen -W "csv texto" -- "$cur"))
+                return
+                ;;
+            --pressoes | --temperaturas)
+                return
+                ;;
+        esac
+    fi
+
+    # The steam tables: the kind of table, then their own options.
+    if ((tabela)); then
+        if ((!fim)) && [[ $cur == -* ]]; then
+            local opcoes="--"
+            ((pressoes)) || opcoes+=" --pressoes"
+            ((temperaturas)) || opcoes+=" --temperaturas"
+            ((formato)) || opcoes+=" --formato"
+            COMPREPLY=($(compgen -W "$opcoes" -- "$cur"))
+        elif ((!tipo)); then
+            COMPREPLY=($(compgen -W "saturacao superaquecido" -- "$cur"))
+        fi
         return
     fi
 
+    local globais=""
+    ((par)) || globais+=" --par"
+    ((completo)) || globais+=" --completo"
+
     if ((lote)); then
         if ((!fim)) && [[ $cur == -* ]]; then
-            local opcoes="--"
+            local opcoes="--$globais"
             ((tarefas)) || opcoes+=" --tarefas"
             ((estrito)) || opcoes+=" --estrito"
             COMPREPLY=($(compgen -W "$opcoes" -- "$cur"))
@@ -60,16 +107,21 @@ _aquatab_cli()
         return
     fi
 
-    # The form of one state: the option number first, then two numbers.
+    # The form of one state: the option number (or the pair's first value)
+    # first, then numbers.
     if ((posicionais == 0)); then
         if ((!fim)) && [[ $cur == -* ]]; then
             if ((COMP_CWORD == 1)); then
-                COMPREPLY=($(compgen -W "--csv --help --version --" -- "$cur"))
+                COMPREPLY=($(compgen -W "--csv$globais --help --version --" -- "$cur"))
             else
-                COMPREPLY=($(compgen -W "--csv --" -- "$cur"))
+                COMPREPLY=($(compgen -W "--csv$globais --" -- "$cur"))
             fi
-        else
-            COMPREPLY=($(compgen -W "1 2 3 4" -- "$cur"))
+        elif ((!par)); then
+            if ((fim || completo || estrito)); then
+                COMPREPLY=($(compgen -W "1 2 3 4" -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W "1 2 3 4 tabela" -- "$cur"))
+            fi
         fi
     fi
 }

@@ -19,6 +19,8 @@
 
 #include "calc/Calculo.h"
 #include "calc/Csv.h"
+#include "calc/Pares.h"
+#include "calc/Propriedades.h"
 #include "cli/Lote.h"
 #include "cli/Status.h"
 #include "platform/Diagnostico.h"
@@ -507,6 +509,187 @@ TEST_F(LoteTeste, OLeitorNaoSeAdiantaMuitoDoEscritor)
         {.tarefas = 2});
     EXPECT_EQ(escritas.load(), LINHAS + 1);
     EXPECT_LT(maiorAdiantamento, ADIANTAMENTO_MAXIMO);
+}
+
+// ---- The further properties and the input pairs --------------------------
+
+// The rows of a batch with its options, the header first, each row checked
+// for the columns that the options give.
+class LoteFormas : public LoteTeste {
+protected:
+    std::vector<Linha> TodasAsLinhas(const std::string& entrada, const OpcoesLote& opcoes)
+    {
+        const std::size_t colunas =
+            COLUNAS + (opcoes.par ? 2 : 3) - COLUNAS_ENTRADA.size() + (opcoes.completo ? COLUNAS_COMPLETAS.size() : 0);
+        std::vector<Linha> linhas = LerCsv(Processar(entrada, opcoes));
+        for (const Linha& linha : linhas)
+            EXPECT_EQ(linha.size(), colunas) << ::testing::PrintToString(linha);
+        return linhas;
+    }
+};
+
+TEST_F(LoteFormas, CompletoAcrescentaAsColunasEntreRegiaoEAviso)
+{
+    for (const unsigned tarefas : {1u, 3u}) {
+        SCOPED_TRACE(tarefas);
+        const std::vector<Linha> linhas =
+            TodasAsLinhas("1,80,480\n4,10,0.5\n1,abc,480\n2,10,3000\n1,10,1000\n", {.tarefas = tarefas, .completo = true});
+        ASSERT_EQ(linhas.size(), 6u);
+        std::string cabecalho;
+        AcrescentarNomesCsv(cabecalho, COLUNAS_ENTRADA);
+        AcrescentarNomesCsv(cabecalho, COLUNAS_ESTADO);
+        AcrescentarNomesCsv(cabecalho, COLUNAS_COMPLETAS);
+        AcrescentarNomesCsv(cabecalho, COLUNAS_FINAIS);
+
+        const std::size_t primeira = REGIAO + 1;  // first further column
+        const std::size_t aviso = primeira + COLUNAS_COMPLETAS.size();
+        for (const std::size_t i : {1u, 4u, 5u}) {
+            const Linha& linha = linhas[i];
+            SCOPED_TRACE(linha[0] + "," + linha[1] + "," + linha[2]);
+            const EstadoJanela e = CalcularEstadoJanela(LerTextosOpcao(linha[0], linha[1], linha[2], '.'));
+            EXPECT_EQ(Numero(linha[REGIAO - 1]), static_cast<double>(e.metatitulo)) << "the state stays in its place";
+            const PropriedadesCompletas p = CalcularPropriedadesCompletas(e);
+            ASSERT_TRUE(p.definidas);
+            const auto valores = ValoresCompletos(p);
+            for (std::size_t k = 0; k < valores.size(); ++k)
+                EXPECT_EQ(Numero(linha[primeira + k]), valores[k]) << COLUNAS_COMPLETAS[k];
+            // Above 900 C the transport properties are extrapolated: a note, no warning of trust.
+            EXPECT_EQ(linha[aviso], i == 5 ? AVISO_TRANSPORTE_EXTRAPOLADO : "");
+        }
+        for (const std::size_t i : {2u, 3u})  // a mixture, a failed row
+            for (std::size_t k = primeira; k < aviso; ++k)
+                EXPECT_EQ(linhas[i][k], "") << "row " << i << " column " << k;
+        EXPECT_EQ(linhas[2][REGIAO], "2");
+        EXPECT_EQ(linhas[3][aviso + 1], "'abc' is not a valid floating point value.");
+        EXPECT_EQ(resumo_.avisos, 0u);
+        EXPECT_EQ(resumo_.falhas, 1u);
+        EXPECT_EQ(Processar("", {.completo = true}), cabecalho + "\n");
+    }
+}
+
+TEST_F(LoteFormas, SemCompletoASaidaNaoMuda)
+{
+    const std::string entrada = "1,80,480\n4,10,0.5\n1,10,1000\n1,180,-50\n1,abc,1\n";
+    // The output with the further columns, written again without them and
+    // without the note on transport, is the output without --completo byte for byte.
+    std::string refeita;
+    for (const Linha& linha : LerCsv(Processar(entrada, {.completo = true}))) {
+        Linha curta = linha;
+        curta.erase(curta.begin() + REGIAO + 1, curta.begin() + REGIAO + 1 + COLUNAS_COMPLETAS.size());
+        if (curta[AVISO] == AVISO_TRANSPORTE_EXTRAPOLADO)
+            curta[AVISO].clear();
+        for (std::size_t k = 0; k < curta.size(); ++k) {
+            if (k > 0)
+                refeita += ',';
+            AcrescentarCampoCsv(refeita, curta[k]);
+        }
+        refeita += '\n';
+    }
+    EXPECT_EQ(refeita, Processar(entrada));
+}
+
+TEST_F(LoteFormas, CadaParDaOEstadoDoParComAsColunasDoPar)
+{
+    const struct {
+        Par par;
+        const char *a, *b;
+    } casos[] = {
+        {Par::pt, "80", "480"},    {Par::ph, "10", "3000"},    {Par::ps, "10", "7"},
+        {Par::px, "10", "0.25"},   {Par::tx, "150", "0.3"},    {Par::hs, "3000", "7"},
+        {Par::tv, "300", "0.1"},
+    };
+    for (const auto& caso : casos) {
+        const std::string nome(NomeDoPar(caso.par));
+        SCOPED_TRACE(nome);
+        const auto colunas = ColunasDoPar(caso.par);
+        const std::string cabecalho = std::string(colunas[0]) + "," + std::string(colunas[1]);
+        // The pair's own names as a header: skipped.
+        const std::vector<Linha> linhas =
+            TodasAsLinhas(cabecalho + "\n" + caso.a + "," + caso.b + "\n", {.par = caso.par});
+        ASSERT_EQ(linhas.size(), 2u);
+        EXPECT_EQ(linhas[0][0], colunas[0]);
+        EXPECT_EQ(linhas[0][1], colunas[1]);
+        EXPECT_EQ(linhas[0][2], COLUNAS_ESTADO[0]);
+        const Linha& linha = linhas[1];
+        EXPECT_EQ(linha[0], caso.a);
+        EXPECT_EQ(linha[1], caso.b);
+        const EstadoJanela e = CalcularPar(caso.par, caso.a, caso.b, '.');
+        const long double esperados[] = {e.volume,  e.temperatura, e.pressao, e.energia,
+                                         e.entalpia, e.entropia,   e.exergia, e.metatitulo};
+        for (std::size_t i = 0; i < std::size(esperados); ++i)
+            EXPECT_EQ(Numero(linha[2 + i]), static_cast<double>(esperados[i])) << COLUNAS_ESTADO[i];
+        EXPECT_EQ(linha[2 + std::size(esperados)], std::to_string(e.regiao));
+        EXPECT_EQ(linha.back(), "");
+    }
+}
+
+TEST_F(LoteFormas, ParesPtAPxSaoAsOpcoes)
+{
+    // Caps, diagnostics, errors and warnings included: only the input columns differ.
+    const std::string linhas[] = {"80,480", "250,1500", "180,-50", "0,20", "10,-273.15", "abc,1"};
+    for (const auto& [par, opcao] : {std::pair{Par::pt, "1"}, {Par::ph, "2"}, {Par::ps, "3"}, {Par::px, "4"}}) {
+        SCOPED_TRACE(opcao);
+        std::string doPar, daOpcao;
+        for (const std::string& linha : linhas) {
+            doPar += linha + "\n";
+            daOpcao += std::string(opcao) + "," + linha + "\n";
+        }
+        for (const bool estrito : {false, true}) {
+            std::vector<Linha> a = TodasAsLinhas(doPar, {.estrito = estrito, .par = par, .completo = true});
+            std::vector<Linha> b = TodasAsLinhas(daOpcao, {.estrito = estrito, .completo = true});
+            const ResumoLote resumo = resumo_;
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t i = 1; i < a.size(); ++i)
+                EXPECT_EQ(Linha(a[i].begin() + 2, a[i].end()), Linha(b[i].begin() + 3, b[i].end())) << "row " << i;
+            TodasAsLinhas(doPar, {.estrito = estrito, .par = par, .completo = true});
+            EXPECT_EQ(resumo_.falhas, resumo.falhas);
+            EXPECT_EQ(resumo_.avisos, resumo.avisos);
+        }
+    }
+}
+
+TEST_F(LoteFormas, ParLeDoisCamposECabecalhoDeDoisCamposSemNumero)
+{
+    const struct {
+        const char* primeira;
+        std::size_t linhas;  // data rows of the batch with one more row after it
+    } casos[] = {
+        {"t_C,v_m3kg", 1}, {"a,b", 1}, {"t_C,v_m3kg,extra", 2}, {"t_C", 2},
+        {"t_C,1", 2},      {"t_C, ", 2},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.primeira);
+        EXPECT_EQ(TodasAsLinhas(std::string(caso.primeira) + "\n300,0.1\n", {.par = Par::tv}).size() - 1,
+                  caso.linhas);
+    }
+    const std::vector<Linha> linhas = TodasAsLinhas("300,0.1,5\n300\n-10,0.1\n", {.par = Par::tv});
+    ASSERT_EQ(linhas.size(), 4u);
+    const std::string esperados = "Esperados 2 campos separados por vírgula (t_C,v_m3kg), lidos ";
+    EXPECT_EQ(linhas[1], (Linha{"300", "0.1", "", "", "", "", "", "", "", "", "", "", esperados + "3."}));
+    EXPECT_EQ(linhas[2][0], "300");
+    EXPECT_EQ(linhas[2].back(), esperados + "1.");
+    EXPECT_NE(linhas[3].back(), "") << "a temperature below the range is refused";
+    EXPECT_EQ(linhas[3][2], "");
+    EXPECT_EQ(resumo_.falhas, 3u);
+}
+
+TEST_F(LoteFormas, TvDeUmEstadoDePtDaOMesmoEstado)
+{
+    const std::vector<Linha> pt = TodasAsLinhas("80,480\n10,100\n1,150\n", {.par = Par::pt});
+    ASSERT_EQ(pt.size(), 4u);
+    std::string tv;
+    for (std::size_t i = 1; i < pt.size(); ++i)
+        tv += pt[i][3] + "," + pt[i][2] + "\n";  // t_C, v_m3kg
+    const std::vector<Linha> volta = TodasAsLinhas(tv, {.par = Par::tv});
+    ASSERT_EQ(volta.size(), pt.size());
+    for (std::size_t i = 1; i < pt.size(); ++i) {
+        SCOPED_TRACE(pt[i][0] + "," + pt[i][1]);
+        EXPECT_NEAR(Numero(volta[i][4]), Numero(pt[i][4]), 1e-7 * Numero(pt[i][4])) << "p_bar";
+        EXPECT_NEAR(Numero(volta[i][6]), Numero(pt[i][6]), 1e-6) << "h_kJkg";
+        EXPECT_NEAR(Numero(volta[i][7]), Numero(pt[i][7]), 1e-9) << "s_kJkgK";
+        EXPECT_EQ(volta[i][10], pt[i][10]) << "regiao";
+        EXPECT_EQ(volta[i].back(), "");
+    }
 }
 
 }  // namespace

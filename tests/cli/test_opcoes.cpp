@@ -71,6 +71,11 @@ TEST(Opcoes, ErrosDeUsoDizemOQueEstaErrado)
         {{"--tarefas", "2x"}, "--tarefas espera um número de 1 a 256, não '2x'"},
         {{"--tarefas", "-1"}, "--tarefas espera um número de 1 a 256, não '-1'"},
         {{"--tarefas="}, "--tarefas espera um número de 1 a 256, não ''"},
+        {{"--par", "xy"}, "Par desconhecido: 'xy' (use pt, ph, ps, px, tx, hs ou tv)"},
+        {{"--par=PT"}, "Par desconhecido: 'PT' (use pt, ph, ps, px, tx, hs ou tv)"},
+        {{"--par"}, "a opção --par precisa de um valor (PAR)"},
+        {{"--completo=1"}, "a opção --completo não leva valor"},
+        {{"tabela", "--formato"}, "a opção --formato precisa de um valor (FORMATO)"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.argumentos[0]);
@@ -80,6 +85,59 @@ TEST(Opcoes, ErrosDeUsoDizemOQueEstaErrado)
         } catch (const ErroUso& erro) {
             EXPECT_STREQ(erro.what(), caso.mensagem);
         }
+    }
+}
+
+TEST(Opcoes, ParCompletoEAsDaTabela)
+{
+    const Argumentos a = Ler({"80", "--completo", "--par", "tv", "480"});
+    EXPECT_TRUE(a.completo);
+    EXPECT_EQ(a.par, Par::tv);
+    EXPECT_EQ(Posicionais(a), (std::vector<std::string>{"80", "480"}));
+    EXPECT_EQ(Ler({"--par=hs"}).par, Par::hs);
+    EXPECT_FALSE(Ler({}).par);
+
+    // A list that begins with a minus sign is still the option's value.
+    const Argumentos t = Ler({"tabela", "--temperaturas", "-5,10", "superaquecido", "--pressoes=1:10:1",
+                              "--formato", "texto"});
+    EXPECT_EQ(t.temperaturas, "-5,10");
+    EXPECT_EQ(t.pressoes, "1:10:1");
+    EXPECT_EQ(t.formato, "texto");
+    EXPECT_EQ(Posicionais(t), (std::vector<std::string>{"tabela", "superaquecido"}));
+    EXPECT_EQ(std::vector<std::string>(t.usadas.begin(), t.usadas.end()),
+              (std::vector<std::string>{"temperaturas", "pressoes", "formato"}));
+    for (const std::string_view longa : t.usadas)
+        EXPECT_EQ(ProcurarOpcao(longa)->subcomando, "tabela") << longa;
+    EXPECT_EQ(ProcurarOpcao("csv")->subcomando, "");
+    EXPECT_EQ(ProcurarOpcao("nenhuma"), nullptr);
+}
+
+TEST(Opcoes, PrimeiroPosicionalPulaAsOpcoesESeusValores)
+{
+    const struct {
+        std::vector<std::string> argumentos;
+        int indice;  // in argv, the program's name at 0
+    } casos[] = {
+        {{"diagrama", "--ponto", "1"}, 1},
+        {{"--estrito", "--tarefas", "2", "diagrama", "-o", "x.svg"}, 4},
+        {{"--tarefas=2", "--par", "pt", "80"}, 4},
+        {{"-h", "tabela"}, 2},
+        {{"--desconhecida", "-x", "nome"}, 3},  // not judged here
+        {{"--", "--csv"}, 2},
+        {{"-5", "--csv"}, 1},
+        {{"--csv", "--"}, 3},
+        {{"--csv"}, 2},
+        {{}, 1},
+    };
+    for (const auto& caso : casos) {
+        std::vector<std::string> textos{"aquatab-cli"};
+        textos.insert(textos.end(), caso.argumentos.begin(), caso.argumentos.end());
+        std::vector<char*> argv;
+        for (std::string& texto : textos)
+            argv.push_back(texto.data());
+        argv.push_back(nullptr);
+        SCOPED_TRACE(::testing::PrintToString(caso.argumentos));
+        EXPECT_EQ(PrimeiroPosicional(static_cast<int>(textos.size()), argv.data()), caso.indice);
     }
 }
 

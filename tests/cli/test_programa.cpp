@@ -18,6 +18,7 @@
 #include "Processo.h"
 #include "calc/Calculo.h"
 #include "calc/Csv.h"
+#include "calc/Propriedades.h"
 #include "cli/Status.h"
 
 namespace {
@@ -201,8 +202,10 @@ TEST(Uso, AjudaEVersaoNaSaidaPadrao)
         const Execucao e = Executar(PROGRAMA, {pedido}, "", LOCALIDADE_C);
         EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
         EXPECT_EQ(e.erros, "");
-        EXPECT_TRUE(e.saida.starts_with("Uso: aquatab-cli [--estrito] OPCAO PRESSAO VALOR\n")) << e.saida;
-        for (const char* opcao : {"--csv", "--tarefas N", "--estrito", "--version", "--help"})
+        EXPECT_TRUE(e.saida.starts_with("Uso: aquatab-cli [--estrito] [--completo] OPCAO PRESSAO VALOR\n")) << e.saida;
+        for (const char* opcao : {"--csv", "--tarefas N", "--estrito", "--version", "--help", "--par PAR", "--completo",
+                                  "--pressoes LISTA", "--temperaturas LISTA", "--formato FORMATO", "tabela saturacao",
+                                  "tabela superaquecido"})
             EXPECT_NE(e.saida.find(opcao), std::string::npos) << opcao;
         // The columns, as the batch writes them, in their three groups.
         std::string grupos;
@@ -492,6 +495,312 @@ TEST(Sinal, TerminoEInterrupcaoEscrevemOBufferEEncerramPeloSinal)
         EXPECT_TRUE(t.pelSinal);
         EXPECT_EQ(t.sinal, sinal) << "the default action ends it, as without a handler";
     }
+}
+
+// ---- --completo, --par and tabela ----------------------------------------
+
+// The lines of a text, each without its line end.
+std::vector<std::string> Linhas(const std::string& texto)
+{
+    std::vector<std::string> linhas;
+    std::size_t inicio = 0;
+    for (std::size_t fim; (fim = texto.find('\n', inicio)) != std::string::npos; inicio = fim + 1)
+        linhas.push_back(texto.substr(inicio, fim - inicio));
+    if (inicio < texto.size())
+        linhas.push_back(texto.substr(inicio));
+    return linhas;
+}
+
+// The fields of a CSV line without quotes.
+std::vector<std::string> Campos(const std::string& linha)
+{
+    std::vector<std::string> campos;
+    std::size_t inicio = 0;
+    for (std::size_t fim; (fim = linha.find(',', inicio)) != std::string::npos; inicio = fim + 1)
+        campos.push_back(linha.substr(inicio, fim - inicio));
+    campos.push_back(linha.substr(inicio));
+    return campos;
+}
+
+TEST(Completo, UmEstadoTrazAsNoveLinhasAntesDaRegiao)
+{
+    const std::string oito = std::string(JANELA_INICIAL).substr(0, std::string(JANELA_INICIAL).find("Região"));
+    Execucao e = Executar(PROGRAMA, {"--completo", "1", "80", "480"}, "", LOCALIDADE_C);
+    EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
+    EXPECT_EQ(e.erros, "");
+    ASSERT_TRUE(e.saida.starts_with(oito)) << e.saida;
+    std::vector<std::string> linhas = Linhas(e.saida.substr(oito.size()));
+    ASSERT_EQ(linhas.size(), ROTULOS_COMPLETOS.size() + 1) << e.saida;
+    for (std::size_t i = 0; i < ROTULOS_COMPLETOS.size(); ++i) {
+        const std::string rotulo = std::string(ROTULOS_COMPLETOS[i]) + ": ";
+        ASSERT_TRUE(linhas[i].starts_with(rotulo)) << linhas[i];
+        const std::string numero = linhas[i].substr(rotulo.size());
+        EXPECT_EQ(numero.size(), 15u) << linhas[i];
+        EXPECT_GT(std::stod(numero), 0.0) << linhas[i];  // every one of them is positive here
+    }
+    EXPECT_EQ(linhas.back(), "Região: 4");
+    // Vapour at 80 bar and 480 C: cp about 2.5 kJ/(kg K), sound at about 640 m/s.
+    EXPECT_NEAR(std::stod(linhas[0].substr(linhas[0].find(": ") + 2)), 2.5, 0.1);
+    EXPECT_NEAR(std::stod(linhas[2].substr(linhas[2].find(": ") + 2)), 640, 20);
+
+    // The same numbers with the regional separator, and the same lines with a pair.
+    e = Executar(PROGRAMA, {"1", "80,0", "480", "--completo"}, "", {{"LC_ALL", "pt_BR.UTF-8"}});
+    std::string virgula = e.saida;
+    std::replace(virgula.begin(), virgula.end(), ',', '.');
+    EXPECT_EQ(virgula, Executar(PROGRAMA, {"--completo", "1", "80", "480"}, "", LOCALIDADE_C).saida);
+    EXPECT_EQ(Executar(PROGRAMA, {"--par", "pt", "--completo", "80", "480"}, "", LOCALIDADE_C).saida, virgula);
+}
+
+TEST(Completo, MisturaMostraOsRotulosSemNumero)
+{
+    const Execucao e = Executar(PROGRAMA, {"--completo", "4", "10", "0.5"}, "", LOCALIDADE_C);
+    EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
+    const std::string sem = Executar(PROGRAMA, {"4", "10", "0.5"}, "", LOCALIDADE_C).saida;
+    std::string vazias;
+    for (const std::string_view rotulo : ROTULOS_COMPLETOS)
+        vazias.append(rotulo).append(":\n");
+    const std::size_t regiao = sem.find("Região: 2\n");
+    ASSERT_NE(regiao, std::string::npos) << sem;
+    EXPECT_EQ(e.saida, sem.substr(0, regiao) + vazias + "Região: 2\n");
+}
+
+TEST(Completo, TransporteExtrapoladoAvisaSemMudarOStatus)
+{
+    for (const std::vector<std::string>& argumentos :
+         std::vector<std::vector<std::string>>{{"--completo", "1", "10", "1000"}, {"--estrito", "--completo", "1", "10", "1000"}}) {
+        SCOPED_TRACE(Rotulo(argumentos));
+        const Execucao e = Executar(PROGRAMA, argumentos, "", LOCALIDADE_C);
+        EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
+        EXPECT_EQ(e.erros, std::string(AVISO_TRANSPORTE_EXTRAPOLADO) + "\n");
+        EXPECT_TRUE(e.saida.ends_with("Região: 4\n")) << e.saida;
+    }
+    EXPECT_EQ(Executar(PROGRAMA, {"1", "10", "1000"}, "", LOCALIDADE_C).erros, "") << "only with --completo";
+}
+
+TEST(Completo, LoteTemNoveColunasEntreRegiaoEAviso)
+{
+    const Execucao e = Executar(PROGRAMA, {"--csv", "--completo"}, "1,80,480\n4,10,0.5\n1,abc,1\n", LOCALIDADE_C);
+    EXPECT_EQ(e.status, Status(StatusSaida::ErroDeCalculo));
+    const std::vector<std::string> linhas = Linhas(e.saida);
+    ASSERT_EQ(linhas.size(), 4u) << e.saida;
+    std::string cabecalho = std::string(CABECALHO).substr(0, std::string(CABECALHO).find(",aviso"));
+    AcrescentarNomesCsv(cabecalho, COLUNAS_COMPLETAS);
+    AcrescentarNomesCsv(cabecalho, COLUNAS_FINAIS);
+    EXPECT_EQ(linhas[0], cabecalho);
+    const std::size_t colunas = Campos(cabecalho).size();
+    for (const std::string& linha : linhas)
+        EXPECT_EQ(Campos(linha).size(), colunas) << linha;
+    EXPECT_TRUE(linhas[1].find(",4,2.51") != std::string::npos) << linhas[1];  // regiao, then cp
+    EXPECT_TRUE(linhas[2].ends_with(",2,,,,,,,,,,,")) << linhas[2];
+    EXPECT_EQ(linhas[3], "1,abc,1,,,,,,,,,,,,,,,,,,,,'abc' is not a valid floating point value.");
+    // Without the option, the batch is as it always was.
+    EXPECT_TRUE(Executar(PROGRAMA, {"--csv"}, "1,80,480\n", LOCALIDADE_C).saida.starts_with(CABECALHO));
+}
+
+// Pairs pt, ph, ps and px give what options 1 to 4 give, on both streams and
+// in the exit status.
+TEST(Par, PtAPxSaoAsOpcoesUmAQuatro)
+{
+    const struct {
+        const char* par;
+        const char* opcao;
+        std::vector<std::string> valores;
+    } casos[] = {
+        {"pt", "1", {"80", "480"}}, {"pt", "1", {"250", "1500"}}, {"pt", "1", {"180", "-50"}},
+        {"pt", "1", {"0", "20"}},   {"pt", "1", {"abc", "1"}},     {"pt", "1", {"10", "-273.15"}},
+        {"ph", "2", {"10", "3000"}}, {"ps", "3", {"10", "7"}},     {"px", "4", {"10", "0.5"}},
+        {"px", "4", {"10", "1.5"}},
+    };
+    for (const auto& caso : casos) {
+        for (const bool estrito : {false, true}) {
+            std::vector<std::string> doPar = {"--par", caso.par, caso.valores[0], caso.valores[1]};
+            std::vector<std::string> daOpcao = {caso.opcao, caso.valores[0], caso.valores[1]};
+            if (estrito) {
+                doPar.push_back("--estrito");
+                daOpcao.insert(daOpcao.begin(), "--estrito");
+            }
+            SCOPED_TRACE(Rotulo(doPar));
+            const Execucao a = Executar(PROGRAMA, doPar, "", LOCALIDADE_C);
+            const Execucao b = Executar(PROGRAMA, daOpcao, "", LOCALIDADE_C);
+            EXPECT_EQ(a.status, b.status);
+            EXPECT_EQ(a.saida, b.saida);
+            EXPECT_EQ(a.erros, b.erros);
+        }
+    }
+    // And in the batch, but for the input columns.
+    const Execucao a = Executar(PROGRAMA, {"--csv", "--par", "pt"}, "80,480\n250,1500\n", LOCALIDADE_C);
+    const Execucao b = Executar(PROGRAMA, {"--csv"}, "1,80,480\n1,250,1500\n", LOCALIDADE_C);
+    EXPECT_EQ(a.status, b.status);
+    const std::vector<std::string> la = Linhas(a.saida), lb = Linhas(b.saida);
+    ASSERT_EQ(la.size(), 3u);
+    ASSERT_EQ(lb.size(), 3u);
+    EXPECT_EQ(la[0], "p_bar,t_C," + lb[0].substr(std::string("opcao,pressao_bar,valor,").size()));
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(la[i], lb[i].substr(2)) << "the row less its option";
+}
+
+TEST(Par, TxHsETvDaoOEstadoDadoEmQualquerOrdemDasOpcoes)
+{
+    // The state of pt at full precision from the batch, then given again by its other pairs.
+    const Execucao pt = Executar(PROGRAMA, {"--csv", "--par", "pt"}, "80,480\n", LOCALIDADE_C);
+    ASSERT_EQ(pt.status, Status(StatusSaida::Calculado));
+    const std::vector<std::string> estado = Campos(Linhas(pt.saida)[1]);  // p_bar,t_C,v,t,p,u,h,s,...
+    const std::string& v = estado[2];
+    const std::string& t = estado[3];
+    const std::string& h = estado[6];
+    const std::string& s = estado[7];
+    const std::string referencia = Executar(PROGRAMA, {"1", "80", "480"}, "", LOCALIDADE_C).saida;
+    for (const std::vector<std::string>& argumentos : std::vector<std::vector<std::string>>{
+             {"--par", "tv", t, v}, {t, "--par=tv", v}, {"--par", "hs", h, s}, {h, s, "--par", "hs"}}) {
+        SCOPED_TRACE(Rotulo(argumentos));
+        const Execucao e = Executar(PROGRAMA, argumentos, "", LOCALIDADE_C);
+        EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
+        EXPECT_EQ(e.erros, "");
+        EXPECT_EQ(e.saida, referencia);
+    }
+    // tx at the saturation temperature of 10 bar is px at 10 bar.
+    const Execucao px = Executar(PROGRAMA, {"--csv", "--par", "px"}, "10,0.5\n", LOCALIDADE_C);
+    const std::string tsat = Campos(Linhas(px.saida)[1])[3];
+    const Execucao tx = Executar(PROGRAMA, {"--csv", "--completo", "--par", "tx", "--tarefas", "2"}, tsat + ",0.5\n",
+                                 LOCALIDADE_C);
+    EXPECT_EQ(tx.status, Status(StatusSaida::Calculado));
+    const std::vector<std::string> c = Campos(Linhas(tx.saida)[1]);
+    EXPECT_NEAR(std::stod(c[4]), 10.0, 1e-6) << tx.saida;
+    EXPECT_EQ(c[10], "2");
+}
+
+TEST(Par, ErrosDeUsoEDeCalculo)
+{
+    const struct {
+        std::vector<std::string> argumentos;
+        StatusSaida status;
+        const char* erros;  // the start of standard error
+    } casos[] = {
+        {{"--par", "xy", "1", "2"}, StatusSaida::ErroDeUso, "aquatab-cli: Par desconhecido: 'xy'"},
+        {{"--csv", "--par", "PT"}, StatusSaida::ErroDeUso, "aquatab-cli: Par desconhecido: 'PT'"},
+        {{"--par", "tv", "300", "0.1", "1"}, StatusSaida::ErroDeUso,
+         "aquatab-cli: esperados 2 argumentos com --par tv (t_C v_m3kg), recebidos 3\nUso: "},
+        {{"--par", "hs", "3000"}, StatusSaida::ErroDeUso,
+         "aquatab-cli: esperados 2 argumentos com --par hs (h_kJkg s_kJkgK), recebidos 1\nUso: "},
+        {{"--par", "tx", "100", "1.5"}, StatusSaida::ErroDeCalculo, ""},
+        {{"--par", "tv", "1400", "0.1"}, StatusSaida::ErroDeCalculo, ""},
+        {{"--par", "tv", "300", "abc"}, StatusSaida::ErroDeCalculo, "'abc' is not a valid floating point value.\n"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(Rotulo(caso.argumentos));
+        const Execucao e = Executar(PROGRAMA, caso.argumentos, "", LOCALIDADE_C);
+        EXPECT_EQ(e.status, Status(caso.status));
+        EXPECT_EQ(e.saida, "");
+        EXPECT_TRUE(e.erros.starts_with(caso.erros)) << e.erros;
+        EXPECT_FALSE(e.erros.empty());
+    }
+}
+
+constexpr char CABECALHO_SATURACAO[] =
+    "p_bar,t_C,v_l_m3kg,v_v_m3kg,u_l_kJkg,u_v_kJkg,h_l_kJkg,h_lv_kJkg,h_v_kJkg,s_l_kJkgK,s_v_kJkgK,aviso,erro";
+
+TEST(Tabela, SaturacaoESuperaquecidoEmCsv)
+{
+    Execucao e = Executar(PROGRAMA, {"tabela", "saturacao", "--pressoes", "1,10,100"}, "", LOCALIDADE_C);
+    EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
+    EXPECT_EQ(e.erros, "");
+    std::vector<std::string> linhas = Linhas(e.saida);
+    ASSERT_EQ(linhas.size(), 4u) << e.saida;
+    EXPECT_EQ(linhas[0], CABECALHO_SATURACAO);
+    EXPECT_TRUE(linhas[2].starts_with("10,179.909")) << linhas[2];
+    for (const std::string& linha : linhas)
+        EXPECT_EQ(Campos(linha).size(), 13u) << linha;
+
+    // By temperature, from the top down; the same with the comma locale (CSV keeps the point).
+    e = Executar(PROGRAMA, {"--temperaturas=200:100:-50", "tabela", "saturacao"}, "", LOCALIDADE_C);
+    EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
+    linhas = Linhas(e.saida);
+    ASSERT_EQ(linhas.size(), 4u) << e.saida;
+    EXPECT_EQ(Campos(linhas[1])[1], "200");
+    EXPECT_EQ(Campos(linhas[3])[1], "100");
+    EXPECT_NEAR(std::stod(Campos(linhas[3])[0]), 1.0133, 1e-3);
+    EXPECT_EQ(Executar(PROGRAMA, {"tabela", "saturacao", "--temperaturas=200:100:-50"}, "", {{"LC_ALL", "pt_BR.UTF-8"}})
+                  .saida,
+              e.saida);
+
+    e = Executar(PROGRAMA, {"tabela", "superaquecido", "--pressoes", "1:10:9", "--temperaturas", "100,200,300"}, "",
+                 LOCALIDADE_C);
+    EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
+    linhas = Linhas(e.saida);
+    ASSERT_EQ(linhas.size(), 7u) << e.saida;
+    EXPECT_EQ(linhas[0], "p_bar,t_C,v_m3kg,u_kJkg,h_kJkg,s_kJkgK,exergia_kJkg,metatitulo,regiao,aviso,erro");
+    EXPECT_TRUE(linhas[4].starts_with("10,100,0.00104")) << linhas[4];  // compressed liquid
+    EXPECT_EQ(Campos(linhas[4])[8], "1");
+    EXPECT_EQ(Campos(linhas[5])[8], "3");
+}
+
+TEST(Tabela, TextoAlinhadoComNomesUnidadesEVirgulaRegional)
+{
+    const std::vector<std::string> argumentos = {"tabela", "superaquecido", "--formato", "texto",
+                                                 "--pressoes", "1,10",  "--temperaturas", "100:300:100"};
+    const Execucao e = Executar(PROGRAMA, argumentos, "", {{"LC_ALL", "pt_BR.UTF-8"}});
+    EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
+    const std::vector<std::string> linhas = Linhas(e.saida);
+    ASSERT_EQ(linhas.size(), 8u) << e.saida;
+    EXPECT_NE(linhas[0].find("metatitulo"), std::string::npos) << linhas[0];
+    EXPECT_NE(linhas[1].find("kJ/kg"), std::string::npos) << linhas[1];
+    for (std::size_t i = 2; i < linhas.size(); ++i) {
+        EXPECT_EQ(linhas[i].size(), linhas[0].size()) << "aligned: " << linhas[i];
+        EXPECT_EQ(linhas[i].find('.'), std::string::npos) << linhas[i];
+    }
+    EXPECT_NE(linhas[5].find("0,00104"), std::string::npos) << linhas[5];
+    std::string ponto = Executar(PROGRAMA, argumentos, "", LOCALIDADE_C).saida;
+    std::string virgula = e.saida;
+    std::replace(virgula.begin(), virgula.end(), ',', '.');
+    EXPECT_EQ(virgula, ponto);
+}
+
+TEST(Tabela, PedidoRuimSai2ComAMensagem)
+{
+    const struct {
+        std::vector<std::string> argumentos;
+        const char* mensagem;
+    } casos[] = {
+        {{"tabela", "saturacao", "--pressoes", "1:0:1"}, "Lista de valores inválida '1:0:1'"},
+        {{"tabela", "saturacao", "--pressoes", "1,,2"}, "Lista de valores inválida"},
+        {{"tabela", "saturacao", "--pressoes", "a"}, "Lista de valores inválida 'a'"},
+        {{"tabela", "saturacao", "--pressoes", ""}, "Lista de valores inválida"},
+        {{"tabela", "saturacao", "--pressoes", "1:10:0"}, "Lista de valores inválida"},
+        {{"tabela", "saturacao", "--pressoes", "0:1000000:0.5"}, "Lista de valores inválida"},
+        {{"tabela", "saturacao", "--pressoes", "500"}, "Pressão"},
+        {{"tabela", "saturacao"}, "A tabela de saturação pede --pressoes ou --temperaturas, uma das duas"},
+        {{"tabela", "saturacao", "--pressoes", "1", "--temperaturas", "100"}, "A tabela de saturação pede"},
+        {{"tabela", "superaquecido", "--pressoes", "1"}, "A tabela superaquecido pede --pressoes e --temperaturas"},
+        {{"tabela", "superaquecido", "--pressoes", "1", "--temperaturas", "1400"}, "Temperatura"},
+        {{"tabela", "saturação", "--pressoes", "1"}, "Tabela desconhecida: 'saturação'"},
+        {{"tabela", "saturacao", "--pressoes", "1", "--formato", "json"}, "Formato desconhecido: 'json'"},
+        {{"tabela", "--pressoes", "1"}, "tabela espera um só tipo (saturacao ou superaquecido), recebidos 0"},
+        {{"tabela", "saturacao", "x", "--pressoes", "1"}, "tabela espera um só tipo"},
+        {{"tabela", "saturacao", "--pressoes", "1", "--csv"}, "a opção --csv não vale com tabela"},
+        {{"tabela", "saturacao", "--par", "pt", "--pressoes", "1"}, "a opção --par não vale com tabela"},
+        {{"--completo", "tabela", "saturacao", "--pressoes", "1"}, "a opção --completo não vale com tabela"},
+        {{"--pressoes", "1", "1", "80", "480"}, "a opção --pressoes só vale com tabela"},
+        {{"--csv", "--formato", "texto"}, "a opção --formato só vale com tabela"},
+        {{"--par", "pt", "--temperaturas", "1", "80", "480"}, "a opção --temperaturas só vale com tabela"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(Rotulo(caso.argumentos));
+        const Execucao e = Executar(PROGRAMA, caso.argumentos, "", LOCALIDADE_C);
+        EXPECT_EQ(e.status, Status(StatusSaida::ErroDeUso));
+        EXPECT_EQ(e.saida, "");
+        EXPECT_TRUE(e.erros.starts_with(std::string("aquatab-cli: ") + caso.mensagem)) << e.erros;
+        EXPECT_NE(e.erros.find("\nUso: aquatab-cli "), std::string::npos) << e.erros;
+    }
+}
+
+TEST(Tabela, SaidaImpossivelDeEscreverSai2)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const Execucao e =
+        Executar(PROGRAMA, {"tabela", "saturacao", "--pressoes", "1:100:1"}, "", LOCALIDADE_C, "/dev/full");
+    EXPECT_EQ(e.status, Status(StatusSaida::ErroDeUso));
+    EXPECT_NE(e.erros.find("erro ao escrever a saída"), std::string::npos) << e.erros;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The bash completion of aquatab-cli: the options where options go, the option
-# numbers of the one-state form, 1 to the core count after --tarefas and file
-# names for the batch. Run once with the completion alone and once more on top
+# numbers of the one-state form, 1 to the core count after --tarefas, file
+# names for the batch, the pairs after --par, the kinds of table and their
+# options, the formats after --formato. Run once with the completion alone and once more on top
 # of bash-completion's own helpers when they are installed.
 # Usage: completar.sh COMPLETION-FILE
 set -u
@@ -37,21 +38,35 @@ completar() {
 }
 
 casos() {
-  completar "-- --csv --help --version" --
-  completar "--csv" --c
-  completar "1 2 3 4" ""
+  completar "-- --completo --csv --help --par --version" --
+  completar "--completo --csv" --c
+  completar "1 2 3 4 tabela" ""
   completar "" 2 ""
   completar "" 2 10 ""
   completar "-menos.csv dados estados.csv outro.csv" --csv ""
   completar "estados.csv" --csv est
-  completar "-- --estrito --tarefas" --csv -
-  completar "-- --tarefas" --csv --estrito --
-  completar "-- --estrito" --csv --tarefas 2 -
+  completar "-- --completo --estrito --par --tarefas" --csv -
+  completar "-- --completo --par --tarefas" --csv --estrito --
+  completar "-- --completo --estrito --par" --csv --tarefas 2 -
   completar "$(seq 1 "$nucleos" | sort | tr '\n' ' ' | sed 's/ $//')" --csv --tarefas ""
   completar "" --csv estados.csv ""
   completar "-menos.csv" --csv -- -
   completar "" --help ""
   completar "1 2 3 4" -- ""
+  completar "hs ph ps pt px tv tx" --par ""
+  completar "tv tx" --csv --par t
+  completar "" --par tv ""
+  completar "-- --completo --csv" --par tv -
+  completar "-- --estrito --tarefas" --csv --par tv --completo -
+  completar "-menos.csv dados estados.csv outro.csv" --csv --par hs ""
+  completar "saturacao superaquecido" tabela ""
+  completar "-- --formato --pressoes --temperaturas" tabela saturacao -
+  completar "-- --formato --temperaturas" tabela superaquecido --pressoes 1:10:1 -
+  completar "" tabela saturacao --pressoes ""
+  completar "csv texto" tabela saturacao --formato ""
+  completar "" tabela saturacao ""
+  completar "1 2 3 4" --completo ""
+  completar "" --par pt tabela ""
 }
 
 modo="alone"
