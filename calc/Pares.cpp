@@ -24,13 +24,13 @@ struct DescricaoPar {
 };
 
 constexpr std::array<DescricaoPar, TODOS_OS_PARES.size()> PARES = {{
-    {Par::pt, "pt", {"p_bar", "t_C"}, 1, "1"},
-    {Par::ph, "ph", {"p_bar", "h_kJkg"}, 2, "2"},
-    {Par::ps, "ps", {"p_bar", "s_kJkgK"}, 3, "3"},
-    {Par::px, "px", {"p_bar", "x"}, 4, "4"},
-    {Par::tx, "tx", {"t_C", "x"}, 0, nullptr},
-    {Par::hs, "hs", {"h_kJkg", "s_kJkgK"}, 0, nullptr},
-    {Par::tv, "tv", {"t_C", "v_m3kg"}, 0, nullptr},
+    {Par::pt, "pt", {"dado_p_bar", "dado_t_C"}, 1, "1"},
+    {Par::ph, "ph", {"dado_p_bar", "dado_h_kJkg"}, 2, "2"},
+    {Par::ps, "ps", {"dado_p_bar", "dado_s_kJkgK"}, 3, "3"},
+    {Par::px, "px", {"dado_p_bar", "dado_x"}, 4, "4"},
+    {Par::tx, "tx", {"dado_t_C", "dado_x"}, 0, nullptr},
+    {Par::hs, "hs", {"dado_h_kJkg", "dado_s_kJkgK"}, 0, nullptr},
+    {Par::tv, "tv", {"dado_t_C", "dado_v_m3kg"}, 0, nullptr},
 }};
 static_assert([] {
     for (std::size_t i = 0; i < PARES.size(); ++i)

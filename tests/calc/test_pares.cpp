@@ -316,10 +316,10 @@ TEST_F(Pares, NamesAndColumnsOfThePairs)
 {
     for (const Par par : TODOS_OS_PARES)
         EXPECT_EQ(LerPar(NomeDoPar(par)), par);
-    EXPECT_EQ(ColunasDoPar(Par::tv)[0], "t_C");
-    EXPECT_EQ(ColunasDoPar(Par::tv)[1], "v_m3kg");
-    EXPECT_EQ(ColunasDoPar(Par::hs)[0], "h_kJkg");
-    EXPECT_EQ(ColunasDoPar(Par::px)[1], "x");
+    EXPECT_EQ(ColunasDoPar(Par::tv)[0], "dado_t_C");
+    EXPECT_EQ(ColunasDoPar(Par::tv)[1], "dado_v_m3kg");
+    EXPECT_EQ(ColunasDoPar(Par::hs)[0], "dado_h_kJkg");
+    EXPECT_EQ(ColunasDoPar(Par::px)[1], "dado_x");
     for (const char* nome : {"", "PT", "p", "xt", "pt ", "sh"}) {
         try {
             LerPar(nome);

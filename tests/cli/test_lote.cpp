@@ -654,7 +654,7 @@ TEST_F(LoteFormas, ParLeDoisCamposECabecalhoDeDoisCamposSemNumero)
         const char* primeira;
         std::size_t linhas;  // data rows of the batch with one more row after it
     } casos[] = {
-        {"t_C,v_m3kg", 1}, {"a,b", 1}, {"t_C,v_m3kg,extra", 2}, {"t_C", 2},
+        {"dado_t_C,dado_v_m3kg", 1}, {"a,b", 1}, {"dado_t_C,dado_v_m3kg,extra", 2}, {"dado_t_C", 2},
         {"t_C,1", 2},      {"t_C, ", 2},
     };
     for (const auto& caso : casos) {
@@ -664,7 +664,7 @@ TEST_F(LoteFormas, ParLeDoisCamposECabecalhoDeDoisCamposSemNumero)
     }
     const std::vector<Linha> linhas = TodasAsLinhas("300,0.1,5\n300\n-10,0.1\n", {.par = Par::tv});
     ASSERT_EQ(linhas.size(), 4u);
-    const std::string esperados = "Esperados 2 campos separados por vírgula (t_C,v_m3kg), lidos ";
+    const std::string esperados = "Esperados 2 campos separados por vírgula (dado_t_C,dado_v_m3kg), lidos ";
     EXPECT_EQ(linhas[1], (Linha{"300", "0.1", "", "", "", "", "", "", "", "", "", "", esperados + "3."}));
     EXPECT_EQ(linhas[2][0], "300");
     EXPECT_EQ(linhas[2].back(), esperados + "1.");

@@ -634,7 +634,7 @@ TEST(Par, PtAPxSaoAsOpcoesUmAQuatro)
     const std::vector<std::string> la = Linhas(a.saida), lb = Linhas(b.saida);
     ASSERT_EQ(la.size(), 3u);
     ASSERT_EQ(lb.size(), 3u);
-    EXPECT_EQ(la[0], "p_bar,t_C," + lb[0].substr(std::string("opcao,pressao_bar,valor,").size()));
+    EXPECT_EQ(la[0], "dado_p_bar,dado_t_C," + lb[0].substr(std::string("opcao,pressao_bar,valor,").size()));
     for (std::size_t i = 1; i < 3; ++i)
         EXPECT_EQ(la[i], lb[i].substr(2)) << "the row less its option";
 }
@@ -679,9 +679,9 @@ TEST(Par, ErrosDeUsoEDeCalculo)
         {{"--par", "xy", "1", "2"}, StatusSaida::ErroDeUso, "aquatab-cli: Par desconhecido: 'xy'"},
         {{"--csv", "--par", "PT"}, StatusSaida::ErroDeUso, "aquatab-cli: Par desconhecido: 'PT'"},
         {{"--par", "tv", "300", "0.1", "1"}, StatusSaida::ErroDeUso,
-         "aquatab-cli: esperados 2 argumentos com --par tv (t_C v_m3kg), recebidos 3\nUso: "},
+         "aquatab-cli: esperados 2 argumentos com --par tv (dado_t_C dado_v_m3kg), recebidos 3\nUso: "},
         {{"--par", "hs", "3000"}, StatusSaida::ErroDeUso,
-         "aquatab-cli: esperados 2 argumentos com --par hs (h_kJkg s_kJkgK), recebidos 1\nUso: "},
+         "aquatab-cli: esperados 2 argumentos com --par hs (dado_h_kJkg dado_s_kJkgK), recebidos 1\nUso: "},
         {{"--par", "tx", "100", "1.5"}, StatusSaida::ErroDeCalculo, ""},
         {{"--par", "tv", "1400", "0.1"}, StatusSaida::ErroDeCalculo, ""},
         {{"--par", "tv", "300", "abc"}, StatusSaida::ErroDeCalculo, "'abc' is not a valid floating point value.\n"},
