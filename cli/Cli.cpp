@@ -18,6 +18,7 @@
 #include "cli/Opcoes.h"
 #include "cli/Status.h"
 #include "cli/UmEstado.h"
+#include "diagramas/ComandoDiagrama.h"
 #include "platform/Diagnostico.h"
 #include "platform/Escrita.h"
 #include "platform/Regional.h"
@@ -40,12 +41,25 @@ struct Subcomando {
 
 StatusSaida ComandoTabela(const Argumentos& argumentos, std::span<const std::string_view> resto);
 
+// The diagram, drawn without a display; it reads its own arguments.
+StatusSaida ComandoDiagrama(const Argumentos&, std::span<const std::string_view> resto)
+{
+    static char nome[] = "diagrama";
+    std::vector<char*> argv{nome};
+    for (const std::string_view argumento : resto)
+        argv.push_back(const_cast<char*>(argumento.data()));  // whole arguments of main: NUL-terminated
+    argv.push_back(nullptr);
+    return static_cast<StatusSaida>(ExecutarDiagrama(static_cast<int>(argv.size() - 1), argv.data()));
+}
+
 // The subcommands; a new one is one more entry here.
-constexpr std::array<Subcomando, 1> SUBCOMANDOS{{
+constexpr std::array<Subcomando, 2> SUBCOMANDOS{{
     {"tabela",
      "saturacao --pressoes LISTA | --temperaturas LISTA [--formato FORMATO]\n"
      "superaquecido --pressoes LISTA --temperaturas LISTA [--formato FORMATO]",
      ComandoTabela},
+    {"diagrama", "ts|hs [--ponto OPCAO,PRESSAO,VALOR]... -o ARQUIVO.svg|.png [--largura L] [--altura A]",
+     ComandoDiagrama, true},
 }};
 
 constexpr struct {

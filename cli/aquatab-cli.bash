@@ -4,6 +4,7 @@
 # aquatab-cli --par PAR [--estrito] [--completo] A B
 # aquatab-cli --csv [--par PAR] [--completo] [--tarefas N] [--estrito] [ARQUIVO]
 # aquatab-cli tabela saturacao|superaquecido [--pressoes LISTA] [--temperaturas LISTA] [--formato FORMATO]
+# aquatab-cli diagrama ts|hs [--ponto OPCAO,PRESSAO,VALOR]... -o ARQUIVO [--largura L] [--altura A]
 # aquatab-cli --help | --version
 
 _aquatab_cli_arquivos()
@@ -25,7 +26,7 @@ _aquatab_cli()
 
     # What the words before the cursor already settle.
     local lote=0 fim=0 tarefas=0 estrito=0 par=0 completo=0 arquivo=0 posicionais=0 encerrado=0
-    local tabela=0 tipo=0 pressoes=0 temperaturas=0 formato=0
+    local tabela=0 tipo=0 pressoes=0 temperaturas=0 formato=0 diagrama=0
     local i palavra
     for ((i = 1; i < COMP_CWORD; i++)); do
         palavra=${COMP_WORDS[i]}
@@ -43,8 +44,14 @@ _aquatab_cli()
                 --help | --version) encerrado=1; continue ;;
             esac
         fi
+        if ((diagrama)); then
+            [[ $palavra == ts || $palavra == hs ]] && tipo=1
+            continue
+        fi
         if ((tabela)); then
             tipo=1
+        elif ((posicionais == 0 && !lote && !par && !completo && !estrito)) && [[ $palavra == diagrama ]]; then
+            diagrama=1
         elif ((posicionais == 0 && !lote && !par && !completo && !estrito)) && [[ $palavra == tabela ]]; then
             tabela=1
         elif ((lote)); then
@@ -75,6 +82,20 @@ _aquatab_cli()
                 return
                 ;;
         esac
+    fi
+
+    # The diagram: its kind, then its own options; a file after -o.
+    if ((diagrama)); then
+        case $prev in
+            -o) _aquatab_cli_arquivos "$cur"; return ;;
+            --ponto | --largura | --altura) return ;;
+        esac
+        if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "--ponto -o --largura --altura" -- "$cur"))
+        elif ((!tipo)); then
+            COMPREPLY=($(compgen -W "ts hs" -- "$cur"))
+        fi
+        return
     fi
 
     # The steam tables: the kind of table, then their own options.
@@ -120,7 +141,7 @@ _aquatab_cli()
             if ((fim || completo || estrito)); then
                 COMPREPLY=($(compgen -W "1 2 3 4" -- "$cur"))
             else
-                COMPREPLY=($(compgen -W "1 2 3 4 tabela" -- "$cur"))
+                COMPREPLY=($(compgen -W "1 2 3 4 tabela diagrama" -- "$cur"))
             fi
         fi
     fi

@@ -40,7 +40,7 @@ completar() {
 casos() {
   completar "-- --completo --csv --help --par --version" --
   completar "--completo --csv" --c
-  completar "1 2 3 4 tabela" ""
+  completar "1 2 3 4 diagrama tabela" ""
   completar "" 2 ""
   completar "" 2 10 ""
   completar "-menos.csv dados estados.csv outro.csv" --csv ""
@@ -60,6 +60,8 @@ casos() {
   completar "-- --estrito --tarefas" --csv --par tv --completo -
   completar "-menos.csv dados estados.csv outro.csv" --csv --par hs ""
   completar "saturacao superaquecido" tabela ""
+  completar "hs ts" diagrama ""
+  completar "--altura --largura --ponto -o" diagrama ts -
   completar "-- --formato --pressoes --temperaturas" tabela saturacao -
   completar "-- --formato --temperaturas" tabela superaquecido --pressoes 1:10:1 -
   completar "" tabela saturacao --pressoes ""
