@@ -1,0 +1,648 @@
+#include "core/Exato.h"
+
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+
+#include "core/ExatoAjustes.h"
+#include "core/Th2o_1r.h"
+#include "core/Tvp03r.h"
+#include "platform/Erros.h"
+
+namespace {
+
+// ============================================================================
+// Constants of the driver (the same values as ESTADO's)
+// ============================================================================
+
+constexpr double P_MAXIMA = 19.0;           // MPa
+constexpr double P_MINIMA = 0.0006109;      // MPa, just above the triple point
+constexpr double T0 = 298.15;               // K, dead state
+constexpr double H0 = 104.971920046949;     // kJ/kg, liquid at 25 C and 0.101325 MPa
+constexpr double S0 = 0.367375382011459;    // kJ/(kg K), same state
+constexpr double T_REGIAO_4 = 374.136;      // C, above it the state is region 4
+constexpr long double KELVIN = 273.15L;     // K, offset from C to K
+
+constexpr char RECUSA_PRESSAO[] = "Pressão fora da faixa aceita (do ponto triplo a 190 bar)";
+constexpr char RECUSA_SATURACAO[] = "Na saturação, pressão e temperatura não definem o estado: use a opção 4";
+constexpr char RECUSA_TITULO[] = "O título deve estar entre 0 e 1";
+constexpr char RECUSA_OPCAO[] = "Opção inválida: use 1, 2, 3 ou 4";
+constexpr char RECUSA_CONVERGENCIA[] =
+    "O cálculo exato não convergiu: nenhum estado satisfaz as equações dentro da precisão pedida";
+
+// ============================================================================
+// Stopping rules
+// ============================================================================
+
+// A solve stops at a relative residual of TOL_FINA, or when the next
+// correction of v is within an ulp. Where rounding keeps it from getting
+// there (the steps stop shrinking), the best point so far is taken if it
+// meets TOL_RESIDUO, or its correction of v is within a few ulps.
+constexpr double TOL_FINA = 1e-14;           // relative residual of p, h and s
+constexpr double TOL_RESIDUO = 1e-12;        // the same, where rounding stops the iteration
+constexpr double ULP = 0x1p-52;              // relative spacing of doubles (at most)
+constexpr double ULP_ACEITAVEL = 4 * ULP;
+constexpr double H_ESCALA_MINIMA = 1.0;      // kJ/kg, the residual of h is relative to at least this
+constexpr double S_ESCALA_MINIMA = 0.001;    // kJ/(kg K), the same for s
+constexpr long double TOL_TSAT = 1e-9L;      // K, last correction of the saturation temperature
+constexpr int LIMITE_TSAT = 20;              // iterations of the saturation temperature
+constexpr int LIMITE_AVALIACOES = 40;        // evaluations of one single-phase or saturated solve
+// A step below this (relative) keeps the last slope for the next one (a chord
+// step), provided the steps shrink at least by CONTRACAO_CORDA each time.
+constexpr double LIMIAR_CORDA = 1e-6;
+constexpr double CONTRACAO_CORDA = 0.01;
+// Largest step of one iteration: of v on the liquid side (relative), of ln v
+// on the vapour side, of T on either (relative).
+constexpr double PASSO_V_LIQUIDO = 0.2;
+constexpr double PASSO_LNV_VAPOR = 1.0;
+constexpr double PASSO_T = 0.25;
+// Range of the temperature iterates: outside it the equation is not meant to
+// be evaluated, and the solve is abandoned.
+constexpr double T_ITERADO_MINIMA = -100.0;  // C
+constexpr double T_ITERADO_MAXIMA = 10000.0;  // C
+
+thread_local TContagemExata contagem;
+
+// Abandons the computation. Out of line, so that the routines of the
+// computation need no cleanup of their own.
+[[noreturn, gnu::noinline]] void Recusar(const char* mensagem)
+{
+    throw ErroCalculo(mensagem);
+}
+
+void Avaliar(double v, double t, TPontoExato& r)
+{
+    ++contagem.helmholtz;
+    r.v = v;
+    r.t = t;
+    HELMHOLTZ(v, t, r.p, r.u, r.h, r.s);
+}
+
+void Avaliar2(double v, double t, TPontoExato& r, TDerivadas& d)
+{
+    ++contagem.helmholtz2;
+    r.v = v;
+    r.t = t;
+    HELMHOLTZ2(v, t, r.p, r.u, r.h, r.s, d);
+}
+
+// ============================================================================
+// Saturation-pressure equation with its slope
+// ln(ps/pc) = 1e-5 tau (tc - t) S(w), w = 0.65 - 0.01 t, tau = 1000/T
+// ============================================================================
+
+// Coefficients F1..F8 of the saturation-pressure equation, as PSAT uses them
+// (slot 0 unused); the tests hold LNPSAT against the logarithm of PSAT.
+constexpr double F[] = {0.0,       -741.9242, -29.721,   -11.55286, -0.8685635,
+                        0.1094098, 0.439993,  0.2520658, 0.05218684};
+static_assert(std::size(F) == 9);
+constexpr long double T_CRITICA = 374.136L;  // C
+constexpr long double ESCALA_F = 0.00001L;   // scale of the exponent
+constexpr long double W0 = 0.65L;            // w = W0 - W1 t
+constexpr long double W1 = 0.01L;            // 1/C
+constexpr long double MIL = 1000.0L;         // K, tau = MIL / T
+constexpr long double PC = 22.088L;          // MPa, critical pressure of the saturation equation
+
+}  // namespace
+
+long double LNPSAT(long double t, long double& inclinacao)
+{
+    ++contagem.psat;
+    const long double T = t + KELVIN;
+    const long double tau = MIL / T;
+    const long double w = W0 - W1 * t;
+    const long double f = (ESCALA_F * tau) * (T_CRITICA - t);
+    // S(w) as PSAT sums it, and dS/dw beside it.
+    long double S = F[1];
+    long double S_w = 0.0L;
+    long double pi = w;
+    long double pi_anterior = 1.0L;
+    for (int k = 2; k <= 8; ++k) {
+        S = S + F[k] * pi;
+        S_w = S_w + (k - 1) * F[k] * pi_anterior;
+        pi_anterior = pi;
+        pi = pi * w;
+    }
+    // df/dt = 1e-5 (dtau/dt (tc - t) - tau), dtau/dt = -tau/T; dw/dt = -W1.
+    const long double f_t = -ESCALA_F * tau * ((T_CRITICA - t) / T + 1.0L);
+    inclinacao = f_t * S - f * W1 * S_w;
+    return f * S;
+}
+
+namespace {
+
+// ============================================================================
+// Fits of our own equation, made by bench/tabelas_exato from the solvers
+// below: Chebyshev series on pieces. Their only use is the starting points.
+// ============================================================================
+
+// Chebyshev polynomials T_0..T_(N-1) at u.
+template <int N>
+void Chebyshev(double u, double (&T)[N])
+{
+    T[0] = 1.0;
+    if constexpr (N > 1)
+        T[1] = u;
+    for (int j = 2; j < N; ++j)
+        T[j] = 2.0 * u * T[j - 1] - T[j - 2];
+}
+
+// The series with coefficients c on the first M polynomials of T.
+template <int M, int N>
+double Serie(const double (&c)[M], const double (&T)[N])
+{
+    static_assert(M <= N);
+    double soma = 0.0;
+    for (int j = M - 1; j >= 0; --j)
+        soma += c[j] * T[j];
+    return soma;
+}
+
+using namespace AjustesExato;
+
+// u in [-1, 1] of x on [a, b].
+double Reduzida(double x, double a, double b)
+{
+    return (2.0 * x - a - b) / (b - a);
+}
+
+
+// Chebyshev polynomials and their derivatives dT_j/du at u.
+template <int N>
+void ChebyshevComDerivada(double u, double (&T)[N], double (&dT)[N])
+{
+    T[0] = 1.0;
+    dT[0] = 0.0;
+    if constexpr (N > 1) {
+        T[1] = u;
+        dT[1] = 1.0;
+    }
+    for (int j = 2; j < N; ++j) {
+        T[j] = 2.0 * u * T[j - 1] - T[j - 2];
+        dT[j] = 2.0 * T[j - 1] + 2.0 * u * dT[j - 1] - dT[j - 2];
+    }
+}
+
+// The tensor series c at (T(u), T(w)) on the first M x K polynomials, and its
+// partial derivatives from dT(u), dT(w).
+template <int M, int K, int N, int L>
+void Serie2(const double (&c)[M][K], const double (&Tu)[N], const double (&dTu)[N], const double (&Tw)[L],
+            const double (&dTw)[L], double& f, double& f_u, double& f_w)
+{
+    static_assert(M <= N && K <= L);
+    f = f_u = f_w = 0.0;
+    for (int i = 0; i < M; ++i) {
+        double g = 0.0, g_w = 0.0;
+        for (int j = 0; j < K; ++j) {
+            g += c[i][j] * Tw[j];
+            g_w += c[i][j] * dTw[j];
+        }
+        f += Tu[i] * g;
+        f_u += dTu[i] * g;
+        f_w += Tu[i] * g_w;
+    }
+}
+
+template <int M, int K, int N, int L>
+double Serie2(const double (&c)[M][K], const double (&Tu)[N], const double (&Tw)[L])
+{
+    static_assert(M <= N && K <= L);
+    double f = 0.0;
+    for (int i = 0; i < M; ++i) {
+        double g = 0.0;
+        for (int j = 0; j < K; ++j)
+            g += c[i][j] * Tw[j];
+        f += Tu[i] * g;
+    }
+    return f;
+}
+
+// The piece of the saturation fits that holds x = ln(p/MPa) (the end pieces
+// also whatever lies beyond them).
+int PecaSaturacao(double x)
+{
+    int k = 0;
+    while (k < PECAS_SAT - 1 && x > X_SAT[k + 1])
+        ++k;
+    return k;
+}
+
+// Starting values on the saturation line at x = ln(p/MPa).
+struct TPartidaSaturacao {
+    double tSat;  // C
+    double vL;    // cm3/g
+    double vV;    // cm3/g
+    double kL;    // MPa, -v (dp/dv)_t of the liquid
+    double kV;    // 1, -(v/p) (dp/dv)_t of the vapour
+};
+
+TPartidaSaturacao PartidaSaturacao(double x)
+{
+    const int k = PecaSaturacao(x);
+    double T[GRAU_SAT + 1];
+    Chebyshev(Reduzida(x, X_SAT[k], X_SAT[k + 1]), T);
+    const TCoeficientesSat& c = SAT[k];
+    TPartidaSaturacao r;
+    r.tSat = Serie(c.tSat, T);
+    r.vL = Serie(c.vL, T);
+    r.vV = std::exp(Serie(c.lnvV, T));
+    r.kL = Serie(c.kL, T);
+    r.kV = Serie(c.kV, T);
+    return r;
+}
+
+constexpr long double R = 0.46151L;          // kJ/(kg K), gas constant of the fits' ln Z
+constexpr double T_VAPOR_MAXIMA = VAPOR[std::size(VAPOR) - 1].tb;  // C, top of the vapour fits
+
+// A point of a single phase in the coordinates of its fits: t clamped to the
+// fitted range, xi and its slope dxi/dt at the given p.
+struct TCoordenadas {
+    double t;
+    double xi;
+    double xi_t;  // 1/K
+};
+
+TCoordenadas Coordenadas(TRamo ramo, double p, double t)
+{
+    TCoordenadas c;
+    const bool liquido = ramo == TRamo::liquido;
+    c.t = std::fmin(std::fmax(t, liquido ? LIQUIDO[0].ta : VAPOR[0].ta), liquido ? T_19 : T_VAPOR_MAXIMA);
+    if (!liquido && c.t >= T_19) {
+        c.xi = p / P_MAXIMA;
+        c.xi_t = 0.0;
+        return c;
+    }
+    long double lnps_t;
+    const long double ps = PC * std::exp(LNPSAT(c.t, lnps_t));
+    if (liquido) {
+        const long double faixa = P_MAXIMA - ps;
+        c.xi = (p - ps) / faixa;
+        c.xi_t = ps * lnps_t * (p - P_MAXIMA) / (faixa * faixa);
+    } else {
+        c.xi = p / ps;
+        c.xi_t = -c.xi * lnps_t;
+    }
+    if (!(c.xi > 0.0 && c.xi < 1.0)) {
+        c.xi = std::fmin(std::fmax(c.xi, 0.0), 1.0);
+        c.xi_t = 0.0;
+    }
+    return c;
+}
+
+template <class Peca, size_t N>
+const Peca& PecaFase(const Peca (&pecas)[N], double t, double xi)
+{
+    size_t k = 0;
+    while (k < N - 1 && !(t <= pecas[k].tb && xi <= pecas[k].xb))
+        ++k;
+    return pecas[k];
+}
+
+// Starting volume (cm3/g) at (p, t) on the branch, from the fits.
+double PartidaVolume(TRamo ramo, double p, double t)
+{
+    const TCoordenadas c = Coordenadas(ramo, p, t);
+    if (ramo == TRamo::liquido) {
+        const TPecaLiquido& peca = PecaFase(LIQUIDO, c.t, c.xi);
+        double Tt[GRAU_T_LIQUIDO + 1], Tx[GRAU_XI_LIQUIDO + 1];
+        Chebyshev(Reduzida(c.t, peca.ta, peca.tb), Tt);
+        Chebyshev(Reduzida(c.xi, peca.xa, peca.xb), Tx);
+        return Serie2(peca.f, Tt, Tx);
+    }
+    const TPecaVapor& peca = PecaFase(VAPOR, c.t, c.xi);
+    double Tt[GRAU_T_VAPOR + 1], Tx[GRAU_XI_VAPOR + 1];
+    Chebyshev(Reduzida(c.t, peca.ta, peca.tb), Tt);
+    Chebyshev(Reduzida(c.xi, peca.xa, peca.xb), Tx);
+    return std::exp(Serie2(peca.f, Tt, Tx)) * R * (t + KELVIN) / p;
+}
+
+// h (opcao 2) or s (3) of the fits at (p, t) on the branch, and its slope along the isobar.
+template <class Peca, size_t N, int NT, int NX>
+double PropriedadeNaPeca(const Peca (&pecas)[N], const TCoordenadas& c, bool entalpia, double& inclinacao)
+{
+    const Peca& peca = PecaFase(pecas, c.t, c.xi);
+    double Tt[NT + 1], dTt[NT + 1], Tx[NX + 1], dTx[NX + 1];
+    ChebyshevComDerivada(Reduzida(c.t, peca.ta, peca.tb), Tt, dTt);
+    ChebyshevComDerivada(Reduzida(c.xi, peca.xa, peca.xb), Tx, dTx);
+    double f, f_u, f_w;
+    Serie2(entalpia ? peca.h : peca.s, Tt, dTt, Tx, dTx, f, f_u, f_w);
+    inclinacao = f_u * 2.0 / (peca.tb - peca.ta) + f_w * 2.0 / (peca.xb - peca.xa) * c.xi_t;
+    return f;
+}
+
+constexpr int LIMITE_INVERSAO = 12;        // Newton steps on the fits
+constexpr double TOL_INVERSAO = 1e-5;      // K, the fits are not better than this
+
+// Starting temperature (C) of the state at p with h (opcao 2) or s (3) on the
+// branch, between tMin and tMax: the fits inverted along the isobar by Newton
+// steps kept inside the bracket (h and s rise with t at constant p).
+double PartidaTemperatura(int32_t opcao, TRamo ramo, double p, double valor, double tMin, double tMax)
+{
+    const bool liquido = ramo == TRamo::liquido;
+    const bool entalpia = opcao == 2;
+    const double alvo = entalpia || liquido ? valor : valor + R * std::log(static_cast<long double>(p));
+    double a = tMin, b = tMax;
+    double t = 0.5 * (a + b);
+    for (int i = 0; i < LIMITE_INVERSAO; ++i) {
+        const TCoordenadas c = Coordenadas(ramo, p, t);
+        double inclinacao;
+        const double f = liquido
+            ? PropriedadeNaPeca<TPecaLiquido, std::size(LIQUIDO), GRAU_T_LIQUIDO_HS, GRAU_XI_LIQUIDO_HS>(LIQUIDO, c, entalpia, inclinacao)
+            : PropriedadeNaPeca<TPecaVapor, std::size(VAPOR), GRAU_T_VAPOR_HS, GRAU_XI_VAPOR_HS>(VAPOR, c, entalpia, inclinacao);
+        if (f < alvo)
+            a = t;
+        else
+            b = t;
+        double novo = t - (f - alvo) / inclinacao;
+        if (!(novo > a && novo < b))
+            novo = 0.5 * (a + b);
+        const bool fim = std::fabs(novo - t) <= TOL_INVERSAO;
+        t = novo;
+        if (fim)
+            break;
+    }
+    return t;
+}
+
+// ============================================================================
+// Newton iterations
+// ============================================================================
+
+// Scales the step (d1, d2) down so that neither part exceeds its limit.
+void LimitarPasso(long double& d1, long double limite1, long double& d2, long double limite2)
+{
+    long double fator = 1.0L;
+    if (std::fabs(d1) > limite1)
+        fator = limite1 / std::fabs(d1);
+    if (std::fabs(d2) * fator > limite2)
+        fator = limite2 / std::fabs(d2);
+    d1 *= fator;
+    d2 *= fator;
+}
+
+// The point of an iteration whose step was the smallest so far. The iteration
+// has stopped making progress when a step is not below half that one; it may
+// then take the point if that met the weaker stopping rule.
+struct TMelhorPonto {
+    TPontoExato ponto{};
+    long double passo = std::numeric_limits<long double>::infinity();
+    bool aceitavel = false;
+
+    bool Parou(const TPontoExato& r, long double passoAtual, bool aceitavelAtual)
+    {
+        if (passoAtual > 0.5L * passo)
+            return aceitavel;
+        ponto = r;
+        passo = passoAtual;
+        aceitavel = aceitavelAtual;
+        return false;
+    }
+};
+
+bool TemperaturaAceita(double t)
+{
+    return t > T_ITERADO_MINIMA && t < T_ITERADO_MAXIMA;
+}
+
+}  // namespace
+
+double TSATEXATA(double p, double t0)
+{
+    const long double alvo = std::log(static_cast<long double>(p) / PC);
+    long double t = t0;
+    for (int i = 0; i < LIMITE_TSAT; ++i) {
+        long double inclinacao;
+        const long double g = LNPSAT(t, inclinacao) - alvo;
+        const long double dt = g / inclinacao;
+        t -= dt;
+        if (std::fabs(dt) <= TOL_TSAT)
+            return static_cast<double>(t);
+        if (!TemperaturaAceita(static_cast<double>(t)))
+            break;
+    }
+    Recusar(RECUSA_CONVERGENCIA);
+}
+
+double TSATEXATA(double p)
+{
+    return TSATEXATA(p, PartidaSaturacao(std::log(p)).tSat);
+}
+
+TPontoExato VOLUMEEXATO(double p0, double t, double v0, TRamo ramo, double dpdv0)
+{
+    const bool liquido = ramo == TRamo::liquido;
+    TPontoExato r;
+    TDerivadas d;
+    TMelhorPonto melhor;
+    double v = v0;
+    double vAnterior = v0;             // last point that passed the checks
+    long double dv = 0.0L;             // step taken from it
+    long double inclinacao = dpdv0;    // (dp/dv)_t, MPa/(cm3/g), at the last point with derivatives
+    bool derivadas = !(dpdv0 < 0.0);
+    long double passoAnterior = 1.0L;  // relative size of the last step
+    for (int k = 0; k < LIMITE_AVALIACOES; ++k) {
+        if (derivadas) {
+            Avaliar2(v, t, r, d);
+            inclinacao = d.dpdv;
+        } else {
+            Avaliar(v, t, r);
+        }
+        // A stable state has (dp/dv)_t < 0, and a vapour a positive pressure:
+        // a point beyond either is left by halving the step that led there.
+        if (!(!derivadas || d.dpdv < 0.0) || (!liquido && !(r.p > 0.0))) {
+            if (k == 0)
+                break;
+            dv = 0.5L * dv;
+            v = vAnterior + dv;
+            derivadas = true;
+            continue;
+        }
+        if (liquido) {
+            dv = -(static_cast<long double>(r.p) - p0) / inclinacao;
+            if (std::fabs(dv) > PASSO_V_LIQUIDO * v)
+                dv = std::copysign(PASSO_V_LIQUIDO * v, static_cast<double>(dv));
+        } else {
+            // Newton on ln p against ln v; the slope d ln p/d ln v = v (dp/dv)/p.
+            long double dlnv = -std::log(r.p / static_cast<long double>(p0)) * r.p / (v * inclinacao);
+            if (std::fabs(dlnv) > PASSO_LNV_VAPOR)
+                dlnv = std::copysign(PASSO_LNV_VAPOR, static_cast<double>(dlnv));
+            dv = v * std::expm1(dlnv);
+        }
+        const double residuo = std::fabs(r.p - p0) / p0;
+        const long double passo = std::fabs(dv) / v;
+        if (residuo <= TOL_FINA || passo <= ULP)
+            return r;
+        if (melhor.Parou(r, passo, residuo <= TOL_RESIDUO || passo <= ULP_ACEITAVEL))
+            return melhor.ponto;
+        derivadas = passo > LIMIAR_CORDA || passo > CONTRACAO_CORDA * passoAnterior;
+        passoAnterior = passo;
+        vAnterior = v;
+        v = v + dv;
+    }
+    Recusar(RECUSA_CONVERGENCIA);
+}
+
+TPontoExato ESTADOPXEXATO(int32_t opcao, double p0, double valor, double v0, double t0, TRamo ramo)
+{
+    const bool liquido = ramo == TRamo::liquido;
+    const bool entalpia = opcao == 2;
+    const double escala = std::fmax(std::fabs(valor), entalpia ? H_ESCALA_MINIMA : S_ESCALA_MINIMA);
+    TPontoExato r;
+    TDerivadas d;
+    TMelhorPonto melhor;
+    double v = v0, t = t0;
+    double vAnterior = v0, tAnterior = t0;
+    long double dv = 0.0L, dt = 0.0L;
+    // Jacobian of (f1, f2) in (x1, t): x1 = v and f1 = p - p0 on the liquid
+    // side, x1 = ln v and f1 = ln(p/p0) on the vapour side; f2 = h - h0 or s - s0.
+    long double a11 = 0.0L, a12 = 0.0L, a21 = 0.0L, a22 = 0.0L;
+    bool derivadas = true;
+    long double passoAnterior = 1.0L;
+    for (int k = 0; k < LIMITE_AVALIACOES; ++k) {
+        if (derivadas)
+            Avaliar2(v, t, r, d);
+        else
+            Avaliar(v, t, r);
+        if (!(!derivadas || d.dpdv < 0.0) || (!liquido && !(r.p > 0.0))) {
+            if (k == 0)
+                break;
+            dv = 0.5L * dv;
+            dt = 0.5L * dt;
+            v = vAnterior + dv;
+            t = tAnterior + dt;
+            derivadas = true;
+            continue;
+        }
+        if (derivadas) {
+            const long double dfdv = entalpia ? d.dhdv : d.dsdv;
+            a11 = liquido ? d.dpdv : v * static_cast<long double>(d.dpdv) / r.p;
+            a12 = liquido ? d.dpdt : d.dpdt / static_cast<long double>(r.p);
+            a21 = liquido ? dfdv : v * dfdv;
+            a22 = entalpia ? d.dhdt : d.dsdt;
+        }
+        const long double f1 = liquido ? static_cast<long double>(r.p) - p0 : std::log(r.p / static_cast<long double>(p0));
+        const long double f2 = static_cast<long double>(entalpia ? r.h : r.s) - valor;
+        const long double det = a11 * a22 - a12 * a21;
+        if (!(std::fabs(det) > 0.0L))
+            break;
+        long double d1 = (-f1 * a22 + f2 * a12) / det;
+        dt = (-f2 * a11 + f1 * a21) / det;
+        LimitarPasso(d1, liquido ? PASSO_V_LIQUIDO * v : PASSO_LNV_VAPOR, dt, PASSO_T * (t + KELVIN));
+        dv = liquido ? d1 : v * std::expm1(d1);
+        const double residuoP = std::fabs(r.p - p0) / p0;
+        const double residuoF = std::fabs(f2) / escala;
+        const long double passoV = std::fabs(dv) / v;
+        const long double passo = std::fmax(passoV, std::fabs(dt) / (t + KELVIN));
+        if ((residuoP <= TOL_FINA || passoV <= ULP) && residuoF <= TOL_FINA)
+            return r;
+        if (melhor.Parou(r, passo, (residuoP <= TOL_RESIDUO || passoV <= ULP_ACEITAVEL) && residuoF <= TOL_RESIDUO))
+            return melhor.ponto;
+        derivadas = passo > LIMIAR_CORDA || passo > CONTRACAO_CORDA * passoAnterior;
+        passoAnterior = passo;
+        vAnterior = v;
+        tAnterior = t;
+        v = v + dv;
+        t = t + dt;
+        if (!TemperaturaAceita(t))
+            break;
+    }
+    Recusar(RECUSA_CONVERGENCIA);
+}
+
+namespace {
+
+// v and t from a solution, p, u, h, s from HELMHOLTZ, and the exergy.
+void Completar(TEstado& R, const TPontoExato& x)
+{
+    R[slot::v] = x.v;
+    R[slot::t] = x.t;
+    R[slot::p] = x.p;
+    R[slot::u] = x.u;
+    R[slot::h] = x.h;
+    R[slot::s] = x.s;
+    R[slot::ex] = EXERGIA(x.h, H0, T0, x.s, S0);
+}
+
+}  // namespace
+
+void SATURACAOEXATA(double p, TSaturacaoExata& saturacao)
+{
+    const TPartidaSaturacao partida = PartidaSaturacao(std::log(p));
+    const double tSat = TSATEXATA(p, partida.tSat);
+    const TPontoExato liquido = VOLUMEEXATO(p, tSat, partida.vL, TRamo::liquido, -partida.kL / partida.vL);
+    const TPontoExato vapor = VOLUMEEXATO(p, tSat, partida.vV, TRamo::vapor, -partida.kV * p / partida.vV);
+    saturacao.tSat = tSat;
+    saturacao.liquido = TEstado{};
+    saturacao.vapor = TEstado{};
+    Completar(saturacao.liquido, liquido);
+    Completar(saturacao.vapor, vapor);
+    saturacao.liquido[slot::x] = 0.0;
+    saturacao.vapor[slot::x] = 1.0;
+}
+
+void ESTADOEXATO(int32_t opcao, int32_t& regiao, TEstado& estado)
+{
+    const double p = estado[slot::p];
+    if (!(p >= P_MINIMA && p <= P_MAXIMA))
+        Recusar(RECUSA_PRESSAO);
+    const int slotDado = SlotDaOpcao(opcao);
+    if (slotDado == 0)
+        Recusar(RECUSA_OPCAO);
+    const double valor = estado[slotDado];
+    if (opcao == 4 && !(valor >= 0.0 && valor <= 1.0))
+        Recusar(RECUSA_TITULO);
+
+    TSaturacaoExata sat;
+    SATURACAOEXATA(p, sat);
+    const TEstado& L = sat.liquido;
+    const TEstado& V = sat.vapor;
+    const double hL = L[slot::h], hV = V[slot::h];
+
+    // Quality figure that classifies the state, as the default driver forms it.
+    long double x;
+    switch (opcao) {
+    case 1:
+        if (valor == sat.tSat)
+            Recusar(RECUSA_SATURACAO);
+        x = static_cast<long double>(valor) / sat.tSat;
+        break;
+    case 2: x = (static_cast<long double>(valor) - hL) / (static_cast<long double>(hV) - hL); break;
+    case 3:
+        x = (static_cast<long double>(valor) - L[slot::s]) / (static_cast<long double>(V[slot::s]) - L[slot::s]);
+        break;
+    default: x = valor; break;
+    }
+
+    TEstado resultado;
+    int32_t r;
+    if (x >= 0.0L && x <= 1.0L && opcao > 1) {
+        r = 2;
+        for (int i = 1; i <= 10; ++i)
+            resultado[i] = (1.0L - x) * L[i] + x * V[i];
+        resultado[slot::t] = sat.tSat;
+    } else {
+        const TRamo ramo = x > 1.0L ? TRamo::vapor : TRamo::liquido;
+        r = ramo == TRamo::vapor ? 3 : 1;
+        TPontoExato solucao;
+        if (opcao == 1) {
+            solucao = VOLUMEEXATO(p, valor, PartidaVolume(ramo, p, valor), ramo);
+        } else {
+            const double tMin = ramo == TRamo::vapor ? sat.tSat : LIQUIDO[0].ta;
+            const double tMax = ramo == TRamo::vapor ? T_VAPOR_MAXIMA : sat.tSat;
+            const double t0 = PartidaTemperatura(opcao, ramo, p, valor, tMin, tMax);
+            solucao = ESTADOPXEXATO(opcao, p, valor, PartidaVolume(ramo, p, t0), t0, ramo);
+        }
+        Completar(resultado, solucao);
+    }
+    resultado[slot::x] = (static_cast<long double>(resultado[slot::h]) - hL) / (static_cast<long double>(hV) - hL);
+    if (resultado[slot::t] > T_REGIAO_4)
+        r = 4;
+    estado = resultado;
+    regiao = r;
+}
+
+TContagemExata ContagemExata()
+{
+    return contagem;
+}
