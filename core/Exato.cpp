@@ -103,6 +103,26 @@ constexpr long double W0 = 0.65L;            // w = W0 - W1 t
 constexpr long double W1 = 0.01L;            // 1/C
 constexpr long double MIL = 1000.0L;         // K, tau = MIL / T
 constexpr long double PC = 22.088L;          // MPa, critical pressure of the saturation equation
+constexpr long double LN_PC = __builtin_logl(PC);
+
+// ln(a/b) of positive a, b; by its series when a/b is within 1e-3 of 1 (the
+// library's extended logarithm is slow, and the Newton steps on the vapour
+// side end there).
+long double LnRazao(long double a, long double b)
+{
+    const long double e = (a - b) / b;
+    if (std::fabs(e) > 1e-3L)
+        return std::log(a / b);
+    return e * (1.0L - e * (1.0L / 2 - e * (1.0L / 3 - e * (1.0L / 4 - e * (1.0L / 5 - e / 6)))));
+}
+
+// e^d - 1, by its series for |d| up to 1e-3.
+long double Expm1(long double d)
+{
+    if (std::fabs(d) > 1e-3L)
+        return std::expm1(d);
+    return d * (1.0L + d * (1.0L / 2 + d * (1.0L / 6 + d * (1.0L / 24 + d * (1.0L / 120 + d / 720)))));
+}
 
 }  // namespace
 
@@ -274,9 +294,9 @@ TCoordenadas Coordenadas(TRamo ramo, double p, double t)
         return c;
     }
     long double lnps_t;
-    const long double ps = PC * std::exp(LNPSAT(c.t, lnps_t));
+    const double ps = PC * std::exp(static_cast<double>(LNPSAT(c.t, lnps_t)));
     if (liquido) {
-        const long double faixa = P_MAXIMA - ps;
+        const double faixa = P_MAXIMA - ps;
         c.xi = (p - ps) / faixa;
         c.xi_t = ps * lnps_t * (p - P_MAXIMA) / (faixa * faixa);
     } else {
@@ -337,11 +357,11 @@ constexpr double TOL_INVERSAO = 1e-5;      // K, the fits are not better than th
 // Starting temperature (C) of the state at p with h (opcao 2) or s (3) on the
 // branch, between tMin and tMax: the fits inverted along the isobar by Newton
 // steps kept inside the bracket (h and s rise with t at constant p).
-double PartidaTemperatura(int32_t opcao, TRamo ramo, double p, double valor, double tMin, double tMax)
+double PartidaTemperatura(int32_t opcao, TRamo ramo, double p, double lnp, double valor, double tMin, double tMax)
 {
     const bool liquido = ramo == TRamo::liquido;
     const bool entalpia = opcao == 2;
-    const double alvo = entalpia || liquido ? valor : valor + R * std::log(static_cast<long double>(p));
+    const double alvo = entalpia || liquido ? valor : valor + R * lnp;
     double a = tMin, b = tMax;
     double t = 0.5 * (a + b);
     for (int i = 0; i < LIMITE_INVERSAO; ++i) {
@@ -407,9 +427,12 @@ bool TemperaturaAceita(double t)
 
 }  // namespace
 
-double TSATEXATA(double p, double t0)
+namespace {
+
+// The saturation temperature at p, with lnp = ln(p/MPa), from t0.
+double TemperaturaSaturacao(double lnp, double t0)
 {
-    const long double alvo = std::log(static_cast<long double>(p) / PC);
+    const long double alvo = lnp - LN_PC;
     long double t = t0;
     for (int i = 0; i < LIMITE_TSAT; ++i) {
         long double inclinacao;
@@ -424,9 +447,17 @@ double TSATEXATA(double p, double t0)
     Recusar(RECUSA_CONVERGENCIA);
 }
 
+}  // namespace
+
+double TSATEXATA(double p, double t0)
+{
+    return TemperaturaSaturacao(std::log(p), t0);
+}
+
 double TSATEXATA(double p)
 {
-    return TSATEXATA(p, PartidaSaturacao(std::log(p)).tSat);
+    const double lnp = std::log(p);
+    return TemperaturaSaturacao(lnp, PartidaSaturacao(lnp).tSat);
 }
 
 TPontoExato VOLUMEEXATO(double p0, double t, double v0, TRamo ramo, double dpdv0)
@@ -464,10 +495,10 @@ TPontoExato VOLUMEEXATO(double p0, double t, double v0, TRamo ramo, double dpdv0
                 dv = std::copysign(PASSO_V_LIQUIDO * v, static_cast<double>(dv));
         } else {
             // Newton on ln p against ln v; the slope d ln p/d ln v = v (dp/dv)/p.
-            long double dlnv = -std::log(r.p / static_cast<long double>(p0)) * r.p / (v * inclinacao);
+            long double dlnv = -LnRazao(r.p, p0) * r.p / (v * inclinacao);
             if (std::fabs(dlnv) > PASSO_LNV_VAPOR)
                 dlnv = std::copysign(PASSO_LNV_VAPOR, static_cast<double>(dlnv));
-            dv = v * std::expm1(dlnv);
+            dv = v * Expm1(dlnv);
         }
         const double residuo = std::fabs(r.p - p0) / p0;
         const long double passo = std::fabs(dv) / v;
@@ -521,7 +552,7 @@ TPontoExato ESTADOPXEXATO(int32_t opcao, double p0, double valor, double v0, dou
             a21 = liquido ? dfdv : v * dfdv;
             a22 = entalpia ? d.dhdt : d.dsdt;
         }
-        const long double f1 = liquido ? static_cast<long double>(r.p) - p0 : std::log(r.p / static_cast<long double>(p0));
+        const long double f1 = liquido ? static_cast<long double>(r.p) - p0 : LnRazao(r.p, p0);
         const long double f2 = static_cast<long double>(entalpia ? r.h : r.s) - valor;
         const long double det = a11 * a22 - a12 * a21;
         if (!(std::fabs(det) > 0.0L))
@@ -529,7 +560,7 @@ TPontoExato ESTADOPXEXATO(int32_t opcao, double p0, double valor, double v0, dou
         long double d1 = (-f1 * a22 + f2 * a12) / det;
         dt = (-f2 * a11 + f1 * a21) / det;
         LimitarPasso(d1, liquido ? PASSO_V_LIQUIDO * v : PASSO_LNV_VAPOR, dt, PASSO_T * (t + KELVIN));
-        dv = liquido ? d1 : v * std::expm1(d1);
+        dv = liquido ? d1 : v * Expm1(d1);
         const double residuoP = std::fabs(r.p - p0) / p0;
         const double residuoF = std::fabs(f2) / escala;
         const long double passoV = std::fabs(dv) / v;
@@ -564,12 +595,11 @@ void Completar(TEstado& R, const TPontoExato& x)
     R[slot::ex] = EXERGIA(x.h, H0, T0, x.s, S0);
 }
 
-}  // namespace
-
-void SATURACAOEXATA(double p, TSaturacaoExata& saturacao)
+// SATURACAOEXATA with lnp = ln(p/MPa) already at hand.
+void Saturacao(double p, double lnp, TSaturacaoExata& saturacao)
 {
-    const TPartidaSaturacao partida = PartidaSaturacao(std::log(p));
-    const double tSat = TSATEXATA(p, partida.tSat);
+    const TPartidaSaturacao partida = PartidaSaturacao(lnp);
+    const double tSat = TemperaturaSaturacao(lnp, partida.tSat);
     const TPontoExato liquido = VOLUMEEXATO(p, tSat, partida.vL, TRamo::liquido, -partida.kL / partida.vL);
     const TPontoExato vapor = VOLUMEEXATO(p, tSat, partida.vV, TRamo::vapor, -partida.kV * p / partida.vV);
     saturacao.tSat = tSat;
@@ -579,6 +609,13 @@ void SATURACAOEXATA(double p, TSaturacaoExata& saturacao)
     Completar(saturacao.vapor, vapor);
     saturacao.liquido[slot::x] = 0.0;
     saturacao.vapor[slot::x] = 1.0;
+}
+
+}  // namespace
+
+void SATURACAOEXATA(double p, TSaturacaoExata& saturacao)
+{
+    Saturacao(p, std::log(p), saturacao);
 }
 
 void ESTADOEXATO(int32_t opcao, int32_t& regiao, TEstado& estado)
@@ -593,8 +630,9 @@ void ESTADOEXATO(int32_t opcao, int32_t& regiao, TEstado& estado)
     if (opcao == 4 && !(valor >= 0.0 && valor <= 1.0))
         Recusar(RECUSA_TITULO);
 
+    const double lnp = std::log(p);
     TSaturacaoExata sat;
-    SATURACAOEXATA(p, sat);
+    Saturacao(p, lnp, sat);
     const TEstado& L = sat.liquido;
     const TEstado& V = sat.vapor;
     const double hL = L[slot::h], hV = V[slot::h];
@@ -630,7 +668,7 @@ void ESTADOEXATO(int32_t opcao, int32_t& regiao, TEstado& estado)
         } else {
             const double tMin = ramo == TRamo::vapor ? sat.tSat : LIQUIDO[0].ta;
             const double tMax = ramo == TRamo::vapor ? T_VAPOR_MAXIMA : sat.tSat;
-            const double t0 = PartidaTemperatura(opcao, ramo, p, valor, tMin, tMax);
+            const double t0 = PartidaTemperatura(opcao, ramo, p, lnp, valor, tMin, tMax);
             solucao = ESTADOPXEXATO(opcao, p, valor, PartidaVolume(ramo, p, t0), t0, ramo);
         }
         Completar(resultado, solucao);
