@@ -271,13 +271,14 @@ LD Valor2(const Tabela2& c, LD u, LD w)
     return soma;
 }
 
+// The single-phase fits are good to 1e-8 at best: 13 digits carry them.
 void Imprimir2(const char* nome, const Tabela2& c)
 {
     std::printf("     /* %s */ {", nome);
     for (size_t a = 0; a < c.size(); ++a) {
         std::printf("%s{", a ? ",\n        " : "");
         for (size_t b = 0; b < c[a].size(); ++b)
-            std::printf("%s%.17g", b ? ", " : "", static_cast<double>(c[a][b]));
+            std::printf("%s%.13g", b ? ", " : "", static_cast<double>(c[a][b]));
         std::printf("}");
     }
     std::printf("}");

@@ -352,18 +352,30 @@ double PropriedadeNaPeca(const Peca (&pecas)[N], const TCoordenadas& c, bool ent
 }
 
 constexpr int LIMITE_INVERSAO = 12;        // Newton steps on the fits
-constexpr double TOL_INVERSAO = 1e-5;      // K, the fits are not better than this
+// K: after a step this small the next would be below 1e-6 K (the fits are
+// good to about 1e-4 K), so the inversion stops without evaluating again.
+constexpr double PASSO_FINAL_INVERSAO = 0.01;
+// kJ/(kg K), typical isobaric heat capacities that start the inversion from
+// the saturated phase.
+constexpr double CP_VAPOR = 2.2;
+constexpr double CP_LIQUIDO = 4.3;
 
-// Starting temperature (C) of the state at p with h (opcao 2) or s (3) on the
-// branch, between tMin and tMax: the fits inverted along the isobar by Newton
-// steps kept inside the bracket (h and s rise with t at constant p).
-double PartidaTemperatura(int32_t opcao, TRamo ramo, double p, double lnp, double valor, double tMin, double tMax)
+// Starting temperature (C) of the state at p (lnp = ln(p/MPa)) with h
+// (opcao 2) or s (3) on the branch: the fits inverted along the isobar by
+// Newton steps from the saturated phase, kept between the saturation
+// temperature and the end of the fits (h and s rise with t at constant p).
+double PartidaTemperatura(int32_t opcao, TRamo ramo, double p, double lnp, double valor, const TSaturacaoExata& sat)
 {
     const bool liquido = ramo == TRamo::liquido;
     const bool entalpia = opcao == 2;
     const double alvo = entalpia || liquido ? valor : valor + R * lnp;
-    double a = tMin, b = tMax;
-    double t = 0.5 * (a + b);
+    double a = liquido ? LIQUIDO[0].ta : sat.tSat;
+    double b = liquido ? sat.tSat : T_VAPOR_MAXIMA;
+    const TEstado& fase = liquido ? sat.liquido : sat.vapor;
+    const double cp = liquido ? CP_LIQUIDO : CP_VAPOR;
+    double t = entalpia ? sat.tSat + (valor - fase[slot::h]) / cp
+                        : (sat.tSat + KELVIN) * std::exp((valor - fase[slot::s]) / cp) - KELVIN;
+    t = std::fmin(std::fmax(t, a), b);
     for (int i = 0; i < LIMITE_INVERSAO; ++i) {
         const TCoordenadas c = Coordenadas(ramo, p, t);
         double inclinacao;
@@ -377,7 +389,7 @@ double PartidaTemperatura(int32_t opcao, TRamo ramo, double p, double lnp, doubl
         double novo = t - (f - alvo) / inclinacao;
         if (!(novo > a && novo < b))
             novo = 0.5 * (a + b);
-        const bool fim = std::fabs(novo - t) <= TOL_INVERSAO;
+        const bool fim = std::fabs(novo - t) <= PASSO_FINAL_INVERSAO;
         t = novo;
         if (fim)
             break;
@@ -666,9 +678,7 @@ void ESTADOEXATO(int32_t opcao, int32_t& regiao, TEstado& estado)
         if (opcao == 1) {
             solucao = VOLUMEEXATO(p, valor, PartidaVolume(ramo, p, valor), ramo);
         } else {
-            const double tMin = ramo == TRamo::vapor ? sat.tSat : LIQUIDO[0].ta;
-            const double tMax = ramo == TRamo::vapor ? T_VAPOR_MAXIMA : sat.tSat;
-            const double t0 = PartidaTemperatura(opcao, ramo, p, lnp, valor, tMin, tMax);
+            const double t0 = PartidaTemperatura(opcao, ramo, p, lnp, valor, sat);
             solucao = ESTADOPXEXATO(opcao, p, valor, PartidaVolume(ramo, p, t0), t0, ramo);
         }
         Completar(resultado, solucao);
