@@ -97,12 +97,32 @@ void BM_ESTADO(benchmark::State& estado, RamoBench ramo)
     }
 }
 
-// The fault protection alone around an empty computation.
+// The fault protection alone, around a computation of one inexact division in
+// each unit (as every real computation raises the silent inexact flag).
+volatile double tres = 3.0;
+volatile long double tresLongo = 3.0L;
+
+void Dividir()
+{
+    volatile double r = 1.0 / tres;
+    volatile long double rLongo = 1.0L / tresLongo;
+    (void)r;
+    (void)rLongo;
+}
+
 void BM_Protecao(benchmark::State& estado)
 {
     for (auto _ : estado)
-        CalculoProtegido([] {});
+        CalculoProtegido(Dividir);
 }
+
+// The two divisions alone, to subtract.
+void BM_Protecao_so_a_conta(benchmark::State& estado)
+{
+    for (auto _ : estado)
+        Dividir();
+}
+BENCHMARK(BM_Protecao_so_a_conta);
 BENCHMARK(BM_Protecao);
 
 // The same inside a computation that is already protected (a batch worker
@@ -111,7 +131,7 @@ void BM_Protecao_aninhada(benchmark::State& estado)
 {
     CalculoProtegido([&] {
         for (auto _ : estado)
-            CalculoProtegido([] {});
+            CalculoProtegido(Dividir);
     });
 }
 BENCHMARK(BM_Protecao_aninhada);

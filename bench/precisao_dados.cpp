@@ -14,7 +14,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -50,16 +49,20 @@ bool Volume(double p0, double t, bool liquido, double& v)
         double passo = -(p - p0) / d.dpdv;
         double novo = v + passo;
         TDerivadas dn;
-        double pn;
-        for (int metade = 0; metade < 60; ++metade) {
+        double pn = 0.0;
+        bool no_ramo = false;
+        for (int metade = 0; metade < 60 && !no_ramo; ++metade) {
             if (novo > 0.0) {
                 HELMHOLTZ2(novo, t, pn, u, h, s, dn);
-                if (dn.dpdv < 0.0)
-                    break;
+                no_ramo = dn.dpdv < 0.0;
             }
-            passo = passo / 2.0;
-            novo = v + passo;
+            if (!no_ramo) {
+                passo = passo / 2.0;
+                novo = v + passo;
+            }
         }
+        if (!no_ramo)
+            return false;
         const bool fim = std::fabs(passo) <= TOLERANCIA_V * v;
         v = novo;
         p = pn;

@@ -1,7 +1,6 @@
 #pragma once
 
-// The command line of aquatab-cli: one state from three arguments, a CSV batch
-// after --csv, or the usage. Returns the exit status: 0 done, 1 the state (or
-// a row of the batch) could not be computed, 2 wrong usage or unusable input
-// or output.
+// The command line of aquatab-cli: reads the options and the arguments, then
+// dispatches to one state, the CSV batch, the help or the version. Returns
+// the exit status (cli/Status.h).
 int ExecutarCli(int argc, char** argv);

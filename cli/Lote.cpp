@@ -1,26 +1,44 @@
 #include "cli/Lote.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
-#include <new>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
-#include <csv.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "calc/Calculo.h"
 #include "calc/Csv.h"
+#include "cli/LeitorCsv.h"
 #include "cli/Progresso.h"
 #include "platform/Conversoes.h"
 #include "platform/Diagnostico.h"
 #include "platform/Erros.h"
+#include "platform/Escrita.h"
 
 namespace {
+
+constexpr char SEPARADOR_AVISOS[] = "; ";
+constexpr std::size_t TAMANHO_LEITURA = 64 * 1024;  // bytes per read
+constexpr std::size_t LIMITE_SAIDA = 64 * 1024;     // bytes of output held before a write
+constexpr std::size_t LINHAS_POR_BLOCO = 256;        // rows a thread takes at once
+constexpr std::size_t BYTES_POR_BLOCO = 64 * 1024;   // field bytes of a block before it is handed over
+constexpr std::size_t BYTES_POR_REGISTRO = 64;       // what a record costs beyond its fields, about
+constexpr unsigned BLOCOS_POR_TAREFA = 4;            // blocks in flight per computing thread
+
+static_assert(std::tuple_size_v<decltype(RegistroCsv::campos)> == COLUNAS_ENTRADA.size(),
+              "a record keeps exactly the input columns");
 
 std::string Cabecalho()
 {
@@ -30,18 +48,19 @@ std::string Cabecalho()
     AcrescentarNomesCsv(linha, COLUNAS_FINAIS);
     return linha + '\n';
 }
-constexpr char SEPARADOR_AVISOS[] = "; ";
-constexpr std::string_view MARCA_DE_ORDEM = "\xEF\xBB\xBF";  // UTF-8 byte order mark
-constexpr std::size_t CAMPOS_ESPERADOS = 3;
-constexpr std::size_t TAMANHO_LEITURA = 64 * 1024;  // bytes per read
-constexpr std::size_t LIMITE_SAIDA = 64 * 1024;     // bytes of output held before a write
-constexpr int FALHA_DE_USO = 2;                     // exit status: input or output unusable
 
-// Fields keep their blanks: the number conversions have their own rules for them.
-int NenhumEspaco(unsigned char)
+std::string NomesDaEntrada()
 {
-    return 0;
+    std::string nomes;
+    AcrescentarNomesCsv(nomes, COLUNAS_ENTRADA);
+    return nomes;
 }
+
+// The input or the output of the batch cannot be used.
+class ErroEntradaSaida : public Erro {
+public:
+    using Erro::Erro;
+};
 
 bool EmBranco(std::string_view campo)
 {
@@ -54,25 +73,356 @@ bool Numerico(std::string_view campo)
         TextoParaReal(campo, '.');
         return true;
     } catch (const Erro&) {
+    }
+    try {
+        TextoParaInteiro(campo);
+        return true;
+    } catch (const Erro&) {
         return false;
     }
 }
 
-class ErroCampos : public Erro {
-public:
-    explicit ErroCampos(std::size_t lidos)
-        : Erro("Esperados 3 campos (opcao,pressao_bar,valor), lidos " + std::to_string(lidos))
-    {
-    }
-};
+bool EhCabecalho(const RegistroCsv& registro)
+{
+    if (registro.excesso != RegistroCsv::Excesso::Nenhum || registro.numeroDeCampos != registro.campos.size())
+        return false;
+    for (const std::string& campo : registro.campos)
+        if (EmBranco(campo) || Numerico(campo))
+            return false;
+    return true;
+}
 
-std::string Juntar(std::initializer_list<std::string_view> partes)
+// A record that cannot be a row of three fields.
+void VerificarRegistro(const RegistroCsv& registro)
+{
+    switch (registro.excesso) {
+    case RegistroCsv::Excesso::Campo:
+        throw Erro("Campo com mais de " + std::to_string(LeitorCsv::LIMITE_CAMPO) + " bytes");
+    case RegistroCsv::Excesso::Linha:
+        throw Erro("Linha com mais de " + std::to_string(LeitorCsv::LIMITE_LINHA) + " bytes");
+    case RegistroCsv::Excesso::Nenhum:
+        break;
+    }
+    if (registro.numeroDeCampos != registro.campos.size())
+        throw Erro("Esperados " + std::to_string(registro.campos.size()) + " campos separados por vírgula (" +
+                   NomesDaEntrada() + "), lidos " + std::to_string(registro.numeroDeCampos));
+}
+
+// A field as the messages quote it: a NUL byte would end the message there,
+// so it is shown as \0. A field with one is no number either way.
+std::string Visivel(std::string_view campo)
 {
     std::string texto;
-    for (const std::string_view parte : partes)
-        texto += parte;
+    for (const char c : campo) {
+        if (c == '\0')
+            texto += "\\0";
+        else
+            texto += c;
+    }
     return texto;
 }
+
+void Juntar(std::string& texto, std::string_view parte)
+{
+    if (parte.empty())
+        return;
+    if (!texto.empty())
+        texto += SEPARADOR_AVISOS;
+    texto += parte;
+}
+
+struct DiagnosticosDaLinha {
+    std::size_t linha;                // index of the row in its block
+    std::vector<std::string> textos;  // held back while it was computed
+};
+
+// Rows that travel together from the reader through a computing thread to the writer.
+struct Bloco {
+    std::vector<RegistroCsv> registros;
+    std::size_t linhas = 0;  // rows, also once the records are gone
+    uint64_t bytes = 0;      // input bytes read when the block was handed over
+    std::string saida;       // its result rows
+    std::vector<DiagnosticosDaLinha> diagnosticos;  // only rows that have some
+    uint64_t falhas = 0;
+    uint64_t avisos = 0;
+    bool calculado = false;
+};
+
+// One result row. Diagnostic lines are held back, not written: the writer
+// writes them in row order.
+void CalcularLinha(Bloco& bloco, std::size_t indice, bool estrito)
+{
+    const RegistroCsv& registro = bloco.registros[indice];
+    std::string& saida = bloco.saida;
+    std::string_view textos[COLUNAS_ENTRADA.size()];
+    std::string copias[COLUNAS_ENTRADA.size()];
+    for (std::size_t i = 0; i < registro.campos.size(); ++i) {
+        if (i > 0)
+            saida += ',';
+        AcrescentarCampoCsv(saida, registro.campos[i]);
+        textos[i] = registro.campos[i];
+        if (textos[i].find('\0') != std::string_view::npos) {
+            copias[i] = Visivel(textos[i]);
+            textos[i] = copias[i];
+        }
+    }
+
+    ColetaDiagnostico coleta;
+    std::optional<PedidoCalculo> pedido;
+    std::optional<EstadoJanela> estado;
+    bool falhou = false;
+    std::string erro;
+    {
+        RetencaoDiagnostico retencao;
+        try {
+            VerificarRegistro(registro);
+            pedido = LerTextosOpcao(textos[0], textos[1], textos[2], '.');
+            estado = CalcularEstadoJanelaReentrante(*pedido);
+        } catch (const std::exception& falha) {
+            falhou = true;
+            erro = TextoCaixaErro(falha.what());
+        }
+    }
+    std::string confianca = estado && !falhou ? TextoDosAvisos(*estado, SEPARADOR_AVISOS) : std::string();
+    if (estrito && !confianca.empty()) {
+        falhou = true;
+        erro = TextoCaixaErro(confianca);
+        confianca.clear();
+    }
+
+    std::string aviso;
+    for (const std::string& linha : coleta.linhas)
+        Juntar(aviso, linha);
+    Juntar(aviso, confianca);
+    if (pedido && pedido->pressaoLimitada)
+        Juntar(aviso, AVISO_PRESSAO_LIMITADA);
+    if (pedido && pedido->temperaturaLimitada)
+        Juntar(aviso, AVISO_TEMPERATURA_LIMITADA);
+
+    if (falhou)
+        AcrescentarEstadoVazioCsv(saida);
+    else
+        AcrescentarEstadoCsv(saida, *estado);
+    saida += ',';
+    AcrescentarCampoCsv(saida, aviso);
+    saida += ',';
+    AcrescentarCampoCsv(saida, erro);
+    saida += '\n';
+
+    if (falhou)
+        ++bloco.falhas;
+    else if (!confianca.empty())
+        ++bloco.avisos;
+    if (!coleta.linhas.empty())
+        bloco.diagnosticos.push_back({indice, std::move(coleta.linhas)});
+}
+
+void CalcularBloco(Bloco& bloco, bool estrito)
+{
+    for (std::size_t i = 0; i < bloco.registros.size(); ++i)
+        CalcularLinha(bloco, i, estrito);
+    bloco.registros = {};
+}
+
+// Writes blocks in order: each row's diagnostic lines to the channel, the
+// rows through `escrever`; one thread only.
+class Escritor {
+public:
+    Escritor(const EscritaLote& escrever, Progresso* progresso)
+        : escrever_(escrever), progresso_(progresso), pendente_(Cabecalho())
+    {
+    }
+
+    void Escrever(const Bloco& bloco)
+    {
+        auto diagnosticos = bloco.diagnosticos.begin();
+        for (std::size_t i = 0; i < bloco.linhas; ++i) {
+            if (diagnosticos != bloco.diagnosticos.end() && diagnosticos->linha == i) {
+                for (const std::string& texto : diagnosticos->textos) {
+                    EscreverLinhaDiagnostico(texto);
+                    if (progresso_ != nullptr)
+                        progresso_->LinhaDiagnostico(texto.size());
+                }
+                DescarregarCanalDiagnostico();
+                ++diagnosticos;
+            }
+            ++resumo_.linhas;
+            if (progresso_ != nullptr)
+                progresso_->Atualizar(resumo_.linhas, bloco.bytes);
+        }
+        resumo_.falhas += bloco.falhas;
+        resumo_.avisos += bloco.avisos;
+        pendente_ += bloco.saida;
+        if (pendente_.size() >= LIMITE_SAIDA)
+            Descarregar();
+    }
+
+    bool TemPendente() const { return !pendente_.empty(); }
+
+    void Descarregar()
+    {
+        if (pendente_.empty())
+            return;
+        escrever_(pendente_);
+        pendente_.clear();
+    }
+
+    const ResumoLote& Resumo() const { return resumo_; }
+
+private:
+    const EscritaLote& escrever_;
+    Progresso* progresso_;
+    std::string pendente_;
+    ResumoLote resumo_;
+};
+
+// Computing threads and the writer thread around a bounded queue of blocks:
+// the reader waits while the queue is full, so memory stays flat.
+class Esteira {
+public:
+    Esteira(unsigned tarefas, bool estrito, Escritor& escritor)
+        : estrito_(estrito), escritor_(escritor), limite_(static_cast<std::size_t>(tarefas) * BLOCOS_POR_TAREFA)
+    {
+        try {
+            escritora_ = std::thread(&Esteira::Escrever, this);
+            for (unsigned i = 0; i < tarefas; ++i)
+                calculadoras_.emplace_back(&Esteira::Calcular, this);
+        } catch (...) {
+            Parar();
+            throw;
+        }
+    }
+    ~Esteira() { Parar(); }
+    Esteira(const Esteira&) = delete;
+    Esteira& operator=(const Esteira&) = delete;
+
+    // Queues a block, once there is room; after a failure of the writer the
+    // block is dropped (Concluir reports the failure).
+    void Entregar(std::unique_ptr<Bloco> bloco)
+    {
+        std::unique_lock<std::mutex> trava(mutex_);
+        espaco_.wait(trava, [&] { return blocos_.size() < limite_ || erro_; });
+        if (erro_)
+            return;
+        blocos_.push_back(std::move(bloco));
+        trabalho_.notify_one();
+    }
+
+    bool Falhou()
+    {
+        const std::lock_guard<std::mutex> trava(mutex_);
+        return erro_ != nullptr;
+    }
+
+    // End of input: waits until every block is written and raises the writer's error.
+    void Concluir()
+    {
+        {
+            const std::lock_guard<std::mutex> trava(mutex_);
+            fim_ = true;
+        }
+        trabalho_.notify_all();
+        escrita_.notify_all();
+        Juntar();
+        if (erro_)
+            std::rethrow_exception(erro_);
+    }
+
+private:
+    void Parar()
+    {
+        {
+            const std::lock_guard<std::mutex> trava(mutex_);
+            fim_ = true;
+            abortar_ = true;
+        }
+        trabalho_.notify_all();
+        escrita_.notify_all();
+        espaco_.notify_all();
+        Juntar();
+    }
+
+    void Juntar()
+    {
+        for (std::thread& calculadora : calculadoras_)
+            if (calculadora.joinable())
+                calculadora.join();
+        if (escritora_.joinable())
+            escritora_.join();
+    }
+
+    void Calcular()
+    {
+        std::unique_lock<std::mutex> trava(mutex_);
+        for (;;) {
+            trabalho_.wait(trava, [&] { return abortar_ || fim_ || proximo_ < blocos_.size(); });
+            if (abortar_ || proximo_ >= blocos_.size())
+                return;
+            Bloco& bloco = *blocos_[proximo_++];
+            trava.unlock();
+            CalcularBloco(bloco, estrito_);
+            trava.lock();
+            bloco.calculado = true;
+            escrita_.notify_one();
+        }
+    }
+
+    void Escrever()
+    {
+        try {
+            std::unique_lock<std::mutex> trava(mutex_);
+            for (;;) {
+                if (!blocos_.empty() && blocos_.front()->calculado) {
+                    const std::unique_ptr<Bloco> bloco = std::move(blocos_.front());
+                    blocos_.pop_front();
+                    --proximo_;
+                    trava.unlock();
+                    espaco_.notify_one();
+                    escritor_.Escrever(*bloco);
+                    trava.lock();
+                    continue;
+                }
+                if (abortar_)
+                    return;
+                if (escritor_.TemPendente()) {
+                    // Nothing more to write for now: hand over what is held.
+                    trava.unlock();
+                    escritor_.Descarregar();
+                    trava.lock();
+                    continue;
+                }
+                if (fim_ && blocos_.empty())
+                    return;
+                escrita_.wait(trava);
+            }
+        } catch (...) {
+            {
+                const std::lock_guard<std::mutex> trava(mutex_);
+                erro_ = std::current_exception();
+                abortar_ = true;
+            }
+            trabalho_.notify_all();
+            espaco_.notify_all();
+        }
+    }
+
+    const bool estrito_;
+    Escritor& escritor_;
+    const std::size_t limite_;  // blocks queued, computed or not, before the reader waits
+
+    std::mutex mutex_;
+    std::condition_variable trabalho_;  // a block to compute, or the end
+    std::condition_variable escrita_;   // a block computed, or the end
+    std::condition_variable espaco_;    // room in the queue, or a failure
+    std::deque<std::unique_ptr<Bloco>> blocos_;  // in input order, not yet written
+    std::size_t proximo_ = 0;                    // index of the first block no thread has taken
+    bool fim_ = false;
+    bool abortar_ = false;
+    std::exception_ptr erro_;
+
+    std::thread escritora_;
+    std::vector<std::thread> calculadoras_;
+};
 
 void Relatar(const std::string& mensagem)
 {
@@ -81,189 +431,105 @@ void Relatar(const std::string& mensagem)
     std::fflush(stderr);
 }
 
-// Writes the whole text and clears it; false with errno set when the output refuses it.
-bool EscreverTudo(int descritor, std::string& texto)
-{
-    std::size_t escrito = 0;
-    while (escrito < texto.size()) {
-        const ssize_t n = ::write(descritor, texto.data() + escrito, texto.size() - escrito);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        escrito += static_cast<std::size_t>(n);
-    }
-    texto.clear();
-    return true;
-}
-
 }  // namespace
 
-struct ProcessadorLote::Leitor {
-    Leitor()
-    {
-        if (csv_init(&parser, 0) != 0)
-            throw std::bad_alloc();
-        csv_set_space_func(&parser, NenhumEspaco);
-    }
-    ~Leitor() { csv_free(&parser); }
-
-    csv_parser parser;
-};
-
-ProcessadorLote::ProcessadorLote(Progresso* progresso)
-    : leitor_(std::make_unique<Leitor>()), progresso_(progresso), saida_(Cabecalho())
+StatusSaida ResumoLote::Status() const
 {
+    if (falhas > 0)
+        return StatusSaida::ErroDeCalculo;
+    if (avisos > 0)
+        return StatusSaida::Aviso;
+    return StatusSaida::Calculado;
 }
 
-ProcessadorLote::~ProcessadorLote() = default;
-
-void ProcessadorLote::Alimentar(std::string_view pedaco)
+ResumoLote ProcessarLote(const LeituraLote& ler, const EscritaLote& escrever, const OpcoesLote& opcoes,
+                         Progresso* progresso)
 {
-    bytes_ += pedaco.size();
-    if (!marcaVerificada_) {
-        const std::size_t falta = MARCA_DE_ORDEM.size() - marcaInicial_.size();
-        marcaInicial_.append(pedaco.substr(0, falta));
-        pedaco.remove_prefix(std::min(falta, pedaco.size()));
-        if (!MARCA_DE_ORDEM.starts_with(marcaInicial_)) {
-            marcaVerificada_ = true;
-            Analisar(marcaInicial_);
-        } else if (marcaInicial_.size() == MARCA_DE_ORDEM.size()) {
-            marcaVerificada_ = true;
+    Escritor escritor(escrever, progresso);
+    std::optional<Esteira> esteira;
+    if (opcoes.tarefas > 1)
+        esteira.emplace(opcoes.tarefas, opcoes.estrito, escritor);
+
+    uint64_t bytes = 0;
+    auto bloco = std::make_unique<Bloco>();
+    std::size_t tamanhoBloco = 0;
+    auto entregar = [&] {
+        if (bloco->registros.empty())
+            return;
+        bloco->linhas = bloco->registros.size();
+        bloco->bytes = bytes;
+        if (esteira) {
+            esteira->Entregar(std::move(bloco));
         } else {
-            return;
+            CalcularBloco(*bloco, opcoes.estrito);
+            escritor.Escrever(*bloco);
         }
-    }
-    Analisar(pedaco);
-}
+        bloco = std::make_unique<Bloco>();
+        tamanhoBloco = 0;
+    };
 
-void ProcessadorLote::Concluir()
-{
-    if (!marcaVerificada_) {
-        marcaVerificada_ = true;
-        Analisar(marcaInicial_);
-    }
-    csv_fini(&leitor_->parser, &ProcessadorLote::FimDeCampo, &ProcessadorLote::FimDeRegistro, this);
-    RelancarPendente();
-}
-
-void ProcessadorLote::Analisar(std::string_view pedaco)
-{
-    const std::size_t lidos = csv_parse(&leitor_->parser, pedaco.data(), pedaco.size(),
-                                        &ProcessadorLote::FimDeCampo,
-                                        &ProcessadorLote::FimDeRegistro, this);
-    RelancarPendente();
-    if (lidos != pedaco.size())
-        throw std::bad_alloc();  // the only failure of the lenient parser: a field beyond memory
-}
-
-void ProcessadorLote::RelancarPendente()
-{
-    if (pendente_) {
-        const std::exception_ptr erro = pendente_;
-        pendente_ = nullptr;
-        std::rethrow_exception(erro);
-    }
-}
-
-// The parser is C: nothing may unwind through it, so a failure waits in pendente_.
-void ProcessadorLote::FimDeCampo(void* dados, std::size_t tamanho, void* contexto)
-{
-    auto* lote = static_cast<ProcessadorLote*>(contexto);
-    if (lote->pendente_)
-        return;
-    try {
-        lote->Campo(std::string_view(static_cast<const char*>(dados), tamanho));
-    } catch (...) {
-        lote->pendente_ = std::current_exception();
-    }
-}
-
-void ProcessadorLote::FimDeRegistro(int, void* contexto)
-{
-    auto* lote = static_cast<ProcessadorLote*>(contexto);
-    if (lote->pendente_)
-        return;
-    try {
-        lote->Registro();
-    } catch (...) {
-        lote->pendente_ = std::current_exception();
-    }
-}
-
-void ProcessadorLote::Escuta::Linha(std::string_view linha)
-{
-    if (!lote_.aviso_.empty())
-        lote_.aviso_ += SEPARADOR_AVISOS;
-    lote_.aviso_ += linha;
-    if (lote_.progresso_ != nullptr)
-        lote_.progresso_->LinhaDiagnostico(linha.size());
-}
-
-void ProcessadorLote::Campo(std::string_view campo)
-{
-    if (numeroDeCampos_ < CAMPOS_ESPERADOS)
-        campos_[numeroDeCampos_].assign(campo);
-    ++numeroDeCampos_;
-    if (primeiroRegistro_ && !algumCampoNumerico_ && Numerico(campo))
-        algumCampoNumerico_ = true;
-}
-
-void ProcessadorLote::Registro()
-{
-    const std::size_t campos = numeroDeCampos_;
-    numeroDeCampos_ = 0;
-    if (campos == 1 && EmBranco(campos_[0]))
-        return;
-    if (primeiroRegistro_) {
-        primeiroRegistro_ = false;
-        if (!algumCampoNumerico_)
+    bool primeiro = true;
+    LeitorCsv leitor([&](RegistroCsv& registro) {
+        if (registro.excesso == RegistroCsv::Excesso::Nenhum && registro.numeroDeCampos == 1 &&
+            EmBranco(registro.campos[0]))
             return;
-    }
-    ++linhas_;
+        if (primeiro) {
+            primeiro = false;
+            if (EhCabecalho(registro))
+                return;
+        }
+        tamanhoBloco += BYTES_POR_REGISTRO;
+        for (const std::string& campo : registro.campos)
+            tamanhoBloco += campo.size();
+        bloco->registros.push_back(std::move(registro));
+        if (bloco->registros.size() >= LINHAS_POR_BLOCO || tamanhoBloco >= BYTES_POR_BLOCO)
+            entregar();
+    });
 
-    for (std::size_t i = 0; i < CAMPOS_ESPERADOS; ++i) {
-        if (i > 0)
-            saida_ += ',';
-        if (i < campos)
-            AcrescentarCampoCsv(saida_, campos_[i]);
+    std::vector<char> buffer(TAMANHO_LEITURA);
+    for (;;) {
+        // On one thread the output is handed over before every read, so that
+        // a reader on a pipe gets each result as soon as this one waits.
+        if (!esteira)
+            escritor.Descarregar();
+        else if (esteira->Falhou())
+            break;
+        const std::size_t lidos = ler(buffer.data(), buffer.size());
+        if (lidos == 0)
+            break;
+        bytes += lidos;
+        leitor.Alimentar(std::string_view(buffer.data(), lidos));
+        entregar();
     }
-    aviso_.clear();
-    try {
-        if (campos != CAMPOS_ESPERADOS)
-            throw ErroCampos(campos);
-        const EstadoJanela estado =
-            CalcularEstadoJanelaReentrante(LerTextosOpcao(campos_[0], campos_[1], campos_[2], '.'));
-        AcrescentarEstadoCsv(saida_, estado);
-        saida_ += ',';
-        AcrescentarCampoCsv(saida_, aviso_);
-        saida_ += ',';
-    } catch (const std::exception& erro) {
-        ++falhas_;
-        AcrescentarEstadoVazioCsv(saida_);
-        saida_ += ',';
-        AcrescentarCampoCsv(saida_, aviso_);
-        saida_ += ',';
-        AcrescentarCampoCsv(saida_, TextoCaixaErro(erro.what()));
-    }
-    saida_ += '\n';
-
-    if (!aviso_.empty())
-        DescarregarCanalDiagnostico();
-    if (progresso_ != nullptr)
-        progresso_->Atualizar(linhas_, bytes_);
+    leitor.Concluir();
+    entregar();
+    if (esteira)
+        esteira->Concluir();
+    else
+        escritor.Descarregar();
+    return escritor.Resumo();
 }
 
-int ExecutarLote(const char* arquivo)
+unsigned TarefasDisponiveis()
+{
+    cpu_set_t nucleos;
+    CPU_ZERO(&nucleos);
+    if (::sched_getaffinity(0, sizeof nucleos, &nucleos) == 0 && CPU_COUNT(&nucleos) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&nucleos));
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
+}
+
+StatusSaida ExecutarLote(const char* arquivo, const OpcoesLote& opcoes)
 {
     const bool padrao = arquivo == nullptr || std::strcmp(arquivo, "-") == 0;
-    const std::string nome = padrao ? std::string("entrada padrão") : Juntar({"'", arquivo, "'"});
+    const std::string nome = padrao ? std::string("entrada padrão") : std::string("'").append(arquivo).append("'");
     int descritor = STDIN_FILENO;
     if (!padrao) {
         descritor = ::open(arquivo, O_RDONLY | O_CLOEXEC);
         if (descritor < 0) {
-            Relatar(Juntar({"não foi possível abrir ", nome, ": ", std::strerror(errno)}));
-            return FALHA_DE_USO;
+            Relatar("não foi possível abrir " + nome + ": " + std::strerror(errno));
+            return StatusSaida::ErroDeUso;
         }
     }
     struct Fechar {
@@ -278,52 +544,44 @@ int ExecutarLote(const char* arquivo)
 
     struct stat info;
     if (::fstat(descritor, &info) != 0) {
-        Relatar(Juntar({"não foi possível ler ", nome, ": ", std::strerror(errno)}));
-        return FALHA_DE_USO;
+        Relatar("não foi possível ler " + nome + ": " + std::strerror(errno));
+        return StatusSaida::ErroDeUso;
     }
     if (S_ISDIR(info.st_mode)) {
-        Relatar(Juntar({"não foi possível ler ", nome, ": ", std::strerror(EISDIR)}));
-        return FALHA_DE_USO;
+        Relatar("não foi possível ler " + nome + ": " + std::strerror(EISDIR));
+        return StatusSaida::ErroDeUso;
     }
 
     // The rows themselves show the progress when they go to the terminal.
     std::optional<Progresso> progresso;
     if (::isatty(STDERR_FILENO) && !::isatty(STDOUT_FILENO))
         progresso.emplace(STDERR_FILENO, S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0);
-    auto relatarFalha = [&](const std::string& mensagem) {
-        if (progresso)
-            progresso->Encerrar();
-        Relatar(mensagem);
-        return FALHA_DE_USO;
+
+    const LeituraLote ler = [&](char* buffer, std::size_t capacidade) -> std::size_t {
+        for (;;) {
+            const ssize_t lidos = ::read(descritor, buffer, capacidade);
+            if (lidos >= 0)
+                return static_cast<std::size_t>(lidos);
+            if (errno != EINTR)
+                throw ErroEntradaSaida("erro ao ler " + nome + ": " + std::strerror(errno));
+        }
+    };
+    const EscritaLote escrever = [](std::string_view texto) {
+        if (!EscreverTudo(STDOUT_FILENO, texto))
+            throw ErroEntradaSaida(std::string("erro ao escrever a saída: ") + std::strerror(errno));
     };
 
+    StatusSaida status;
     try {
-        ProcessadorLote lote(progresso ? &*progresso : nullptr);
-        std::vector<char> buffer(TAMANHO_LEITURA);
-        for (;;) {
-            // Written before every read, so that a reader on a pipe gets each
-            // result as soon as the writer waits for it.
-            if (!EscreverTudo(STDOUT_FILENO, lote.Saida()))
-                return relatarFalha(Juntar({"erro ao escrever a saída: ", std::strerror(errno)}));
-            const ssize_t lidos = ::read(descritor, buffer.data(), buffer.size());
-            if (lidos < 0 && errno == EINTR)
-                continue;
-            if (lidos < 0)
-                return relatarFalha(Juntar({"erro ao ler ", nome, ": ", std::strerror(errno)}));
-            if (lidos == 0)
-                break;
-            lote.Alimentar(std::string_view(buffer.data(), static_cast<std::size_t>(lidos)));
-            if (lote.Saida().size() >= LIMITE_SAIDA && !EscreverTudo(STDOUT_FILENO, lote.Saida()))
-                return relatarFalha(Juntar({"erro ao escrever a saída: ", std::strerror(errno)}));
-        }
-        lote.Concluir();
-        if (!EscreverTudo(STDOUT_FILENO, lote.Saida()))
-            return relatarFalha(Juntar({"erro ao escrever a saída: ", std::strerror(errno)}));
+        status = ProcessarLote(ler, escrever, opcoes, progresso ? &*progresso : nullptr).Status();
+    } catch (const std::exception& erro) {
         if (progresso)
             progresso->Encerrar();
-        DescarregarCanalDiagnostico();
-        return lote.Falhas() == 0 ? 0 : 1;
-    } catch (const std::exception& erro) {
-        return relatarFalha(erro.what());
+        Relatar(erro.what());
+        return StatusSaida::ErroDeUso;
     }
+    if (progresso)
+        progresso->Encerrar();
+    DescarregarCanalDiagnostico();
+    return status;
 }

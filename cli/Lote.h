@@ -1,83 +1,56 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <exception>
-#include <memory>
-#include <string>
+#include <functional>
 #include <string_view>
 
-#include "platform/Diagnostico.h"
+#include "cli/Status.h"
 
 class Progresso;
 
-// The batch form: CSV rows opcao,pressao_bar,valor ('.' as decimal point) in,
-// one result row out for each, in order. A first row with no numeric field is
-// a header and blank lines are skipped; a UTF-8 byte order mark at the start
-// is dropped. Fields are taken as they stand, blanks included. A row that
-// fails keeps its input columns, gets empty number columns and its message in
-// `erro`; the diagnostic lines of a row are joined by "; " in `aviso`.
-class ProcessadorLote {
-public:
-    explicit ProcessadorLote(Progresso* progresso = nullptr);
-    ~ProcessadorLote();
-    ProcessadorLote(const ProcessadorLote&) = delete;
-    ProcessadorLote& operator=(const ProcessadorLote&) = delete;
-
-    // Parses the next piece of input; each row it completes is computed and
-    // its result row appended to Saida().
-    void Alimentar(std::string_view pedaco);
-
-    // End of input: a last row without a line end is computed too.
-    void Concluir();
-
-    // Output not yet taken, beginning with the header row; the caller writes
-    // it out and clears it.
-    std::string& Saida() { return saida_; }
-
-    uint64_t Linhas() const { return linhas_; }  // data rows met
-    uint64_t Falhas() const { return falhas_; }  // rows that got an error
-
-private:
-    struct Leitor;
-
-    static void FimDeCampo(void* dados, std::size_t tamanho, void* contexto);
-    static void FimDeRegistro(int terminador, void* contexto);
-
-    void Campo(std::string_view campo);
-    void Registro();
-    void Calcular();
-    void Analisar(std::string_view pedaco);
-    void RelancarPendente();
-
-    // The diagnostic lines of the row being computed go into aviso_.
-    class Escuta : public EscutaDiagnostico {
-    public:
-        explicit Escuta(ProcessadorLote& lote) : lote_(lote) {}
-        void Linha(std::string_view linha) override;
-
-    private:
-        ProcessadorLote& lote_;
-    };
-
-    std::unique_ptr<Leitor> leitor_;
-    Escuta escuta_{*this};
-    Progresso* progresso_;
-    std::string campos_[3];
-    std::size_t numeroDeCampos_ = 0;
-    bool primeiroRegistro_ = true;
-    bool algumCampoNumerico_ = false;
-    std::string marcaInicial_;  // first bytes, until the byte order mark is ruled out
-    bool marcaVerificada_ = false;
-    std::string saida_;
-    std::string aviso_;
-    uint64_t linhas_ = 0;
-    uint64_t falhas_ = 0;
-    uint64_t bytes_ = 0;
-    std::exception_ptr pendente_;  // raised inside a parser callback
+// The batch form: CSV records opcao,pressao_bar,valor ('.' as decimal point)
+// in, one result row out for each, in input order, whatever the number of
+// threads. Blank lines are skipped; a first record is a header when it has
+// exactly three fields, none blank and none a number. A row that fails keeps
+// its input columns, gets empty number columns and its message in `erro`.
+// `aviso` holds the row's diagnostic lines, then its warnings of trust, then
+// the caps applied to its input, joined by "; ".
+struct OpcoesLote {
+    unsigned tarefas = 1;  // threads that compute rows; 1 computes on the caller's thread
+    bool estrito = false;  // a row with a warning of trust fails, the warning in `erro`
 };
 
+struct ResumoLote {
+    uint64_t linhas = 0;  // data rows met
+    uint64_t falhas = 0;  // rows that got an error
+    uint64_t avisos = 0;  // rows computed that carry a warning of trust
+
+    // 1 when a row failed, else 3 when a row carries a warning, else 0.
+    StatusSaida Status() const;
+};
+
+// Puts the next bytes of input into `buffer` and returns how many, 0 at the
+// end; raises when the input cannot be read.
+using LeituraLote = std::function<std::size_t(char* buffer, std::size_t capacidade)>;
+
+// Takes the next piece of output; raises when it cannot be written.
+using EscritaLote = std::function<void(std::string_view texto)>;
+
+// Runs the batch from `ler` to `escrever`, streaming with flat memory: rows
+// go in blocks through a bounded queue to the computing threads and are
+// written in order by one writer, which also writes each row's diagnostic
+// lines to the diagnostic channel, in row order, and writes the channel out
+// after every row that has some. Output is handed over whenever the writer
+// has nothing more to do, so a reader on a pipe gets each row as soon as it
+// is computed. Errors of `ler` and `escrever` are raised once every thread
+// has stopped.
+ResumoLote ProcessarLote(const LeituraLote& ler, const EscritaLote& escrever, const OpcoesLote& opcoes,
+                         Progresso* progresso = nullptr);
+
+// Cores this process may run on (at least 1).
+unsigned TarefasDisponiveis();
+
 // Runs the batch over `arquivo` (standard input for nullptr or "-") to the
-// standard output, with progress on a terminal's standard error. Returns the
-// exit status: 0 every row computed, 1 some row failed, 2 the input cannot be
-// read or the output cannot be written.
-int ExecutarLote(const char* arquivo);
+// standard output, with progress on a terminal's standard error.
+StatusSaida ExecutarLote(const char* arquivo, const OpcoesLote& opcoes);

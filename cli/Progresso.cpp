@@ -1,10 +1,9 @@
 #include "cli/Progresso.h"
 
-#include <cerrno>
 #include <chrono>
 #include <utility>
 
-#include <unistd.h>
+#include "platform/Escrita.h"
 
 namespace {
 
@@ -72,13 +71,6 @@ void Progresso::Encerrar()
 
 void Progresso::Escrever(const std::string& texto) const
 {
-    std::size_t escrito = 0;
-    while (escrito < texto.size()) {
-        const ssize_t n = ::write(descritor_, texto.data() + escrito, texto.size() - escrito);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;  // a progress line that cannot be shown is not worth an error
-        escrito += static_cast<std::size_t>(n);
-    }
+    // A progress line that cannot be shown is not worth an error.
+    (void)EscreverTudo(descritor_, texto);
 }

@@ -1,6 +1,7 @@
 #include "core/Transporte.h"
 
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <numbers>
 

@@ -127,8 +127,9 @@ namespace {
 
 constexpr long double CALOR_CINETICO = 1000.0L;  // m2/s2 per kJ/kg: w^2 = CALOR_CINETICO (dp/drho)_s
 
-// Second derivatives of the ideal-gas part and of Q, from the same pass.
+// Q, its derivatives and those of the ideal-gas part, from the same pass.
 struct Segundas {
+    long double Q, Q_rho, Q_tau;
     long double cv0;         // du0/dT, kJ/(kg K)
     long double Q_rhorho;    // d2Q/drho2
     long double Q_rhotau;    // d(Q_tau)/drho
@@ -142,8 +143,7 @@ struct Segundas {
 // routines give the same four results bit for bit.
 template <bool SEGUNDAS>
 [[gnu::always_inline]] inline void Avaliar(double v, double t, double& p, double& u, double& h, double& s,
-                                           Segundas& d2, long double& Q_tau_out, long double& Q_out,
-                                           long double& Q_rho_out)
+                                           Segundas& d2)
 {
     const long double T = t + KELVIN;
     const long double RT = R * T;
@@ -249,9 +249,9 @@ template <bool SEGUNDAS>
         d2.B1 = B[1];
         d2.B1_rho = B_rho[1];
         d2.dguarda = GUARDA * inverso_c * inverso_c;
-        Q_tau_out = Q_tau;
-        Q_out = Q;
-        Q_rho_out = Q_rho;
+        d2.Q = Q;
+        d2.Q_rho = Q_rho;
+        d2.Q_tau = Q_tau;
     }
 
     const long double fator_p = 1.0L + rho * Q + rho * rho * Q_rho;
@@ -266,15 +266,14 @@ template <bool SEGUNDAS>
 void HELMHOLTZ(double v, double t, double& p, double& u, double& h, double& s)
 {
     Segundas nao_usadas;
-    long double Q_tau, Q, Q_rho;
-    Avaliar<false>(v, t, p, u, h, s, nao_usadas, Q_tau, Q, Q_rho);
+    Avaliar<false>(v, t, p, u, h, s, nao_usadas);
 }
 
 void HELMHOLTZ2(double v, double t, double& p, double& u, double& h, double& s, TDerivadas& d)
 {
     Segundas d2;
-    long double Q_tau, Q, Q_rho;
-    Avaliar<true>(v, t, p, u, h, s, d2, Q_tau, Q, Q_rho);
+    Avaliar<true>(v, t, p, u, h, s, d2);
+    const long double Q = d2.Q, Q_rho = d2.Q_rho, Q_tau = d2.Q_tau;
 
     const long double T = t + KELVIN;
     const long double RT = R * T;

@@ -1,16 +1,19 @@
 #include "platform/Diagnostico.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <csignal>
 #include <mutex>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Erros.h"
+#include "platform/Escrita.h"
 
 namespace {
 
@@ -58,19 +61,25 @@ public:
         DescarregarTravado();
     }
 
+    // From a signal handler: writes what the buffer holds with write(2) alone.
+    // A thread stopped inside the lock (this one, perhaps) holds it for good,
+    // so the lock is only tried; either way the bytes counted in usado_ are
+    // complete, as Acrescentar counts them after copying them. The lock, when
+    // taken, stays taken: the process ends next, and nothing may follow.
+    void DescarregarNoSinal()
+    {
+        (void)mutex_.try_lock();
+        EscreverTudo(descritor_.load(), buffer_, usado_.load());
+    }
+
 private:
     void DescarregarTravado()
     {
-        std::size_t escrito = 0;
-        while (escrito < usado_) {
-            const ssize_t n = ::write(descritor_, buffer_ + escrito, usado_ - escrito);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;  // the reader has gone: what is left cannot be delivered
-            escrito += static_cast<std::size_t>(n);
-        }
-        usado_ = 0;
+        // What is left when the reader has gone cannot be delivered. The count
+        // is cleared only after the write: a signal in between writes the
+        // (at most 128) bytes twice rather than not at all.
+        EscreverTudo(descritor_, buffer_, usado_);
+        usado_.store(0);
     }
 
     void Abrir()
@@ -92,18 +101,20 @@ private:
         while (!texto.empty()) {
             if (usado_ == TAMANHO_BUFFER)
                 DescarregarTravado();
-            const std::size_t parte = std::min(texto.size(), TAMANHO_BUFFER - usado_);
-            std::memcpy(buffer_ + usado_, texto.data(), parte);
-            usado_ += parte;
+            const std::size_t usado = usado_.load();
+            const std::size_t parte = std::min(texto.size(), TAMANHO_BUFFER - usado);
+            std::memcpy(buffer_ + usado, texto.data(), parte);
+            usado_.store(usado + parte);
             texto.remove_prefix(parte);
         }
     }
 
-    int descritor_ = STDOUT_FILENO;
+    // Atomic where a signal handler reads them without the lock.
+    std::atomic<int> descritor_ = STDOUT_FILENO;
     bool aberto_ = false;
     bool dispositivo_ = false;
     char buffer_[TAMANHO_BUFFER];
-    std::size_t usado_ = 0;
+    std::atomic<std::size_t> usado_ = 0;
     std::mutex mutex_;
 };
 
@@ -171,4 +182,33 @@ void DefinirCanalDiagnostico(int descritor)
 void DescarregarCanalDiagnostico()
 {
     canal.Descarregar();
+}
+
+namespace {
+
+void AoSinalDeTermino(int sinal)
+{
+    const int erro = errno;
+    canal.DescarregarNoSinal();
+    errno = erro;
+    // The action is back at the default (SA_RESETHAND) and the signal blocked
+    // while this handler runs: it ends the process once the handler returns.
+    ::raise(sinal);
+}
+
+}  // namespace
+
+void InstalarDescargaNosSinais()
+{
+    for (const int sinal : {SIGTERM, SIGINT}) {
+        struct sigaction anterior;
+        if (::sigaction(sinal, nullptr, &anterior) != 0 || anterior.sa_handler == SIG_IGN)
+            continue;  // a signal ignored from the start (nohup, a background job) stays ignored
+        struct sigaction acao;
+        std::memset(&acao, 0, sizeof acao);
+        acao.sa_handler = AoSinalDeTermino;
+        acao.sa_flags = SA_RESETHAND;
+        sigemptyset(&acao.sa_mask);
+        ::sigaction(sinal, &acao, nullptr);
+    }
 }

@@ -24,6 +24,11 @@ void DefinirCanalDiagnostico(int descritor);
 // Writes out what the buffer holds (also done at program end).
 void DescarregarCanalDiagnostico();
 
+// Installs handlers of SIGTERM and SIGINT that write out what the buffer holds,
+// as at program end, and then end the process by the signal's default action.
+// A signal that the process was started ignoring stays ignored.
+void InstalarDescargaNosSinais();
+
 // Writes a line that a RetencaoDiagnostico held back (the channel's rules apply).
 void EscreverLinhaDiagnostico(std::string_view linha);
 

@@ -17,6 +17,8 @@ constexpr char ESTOURO[] = "Floating point overflow";
 
 // Number of protected computations in progress on this thread.
 thread_local int protecoes = 0;
+// ModoSemArmadilhas guards alive on this thread.
+thread_local int semArmadilhas = 0;
 
 [[noreturn]] void Lancar(int falha)
 {
@@ -25,6 +27,20 @@ thread_local int protecoes = 0;
     if (falha & FE_OVERFLOW)
         throw ErroPontoFlutuante(ESTOURO);
     throw ErroPontoFlutuante(INVALIDA);
+}
+
+// The fault that came first, from the flags a computation left without traps.
+// An overflow's infinity can later give an invalid operation (inf - inf,
+// 0 * inf) or, through 1/inf = 0, a division by zero, while a NaN gives no
+// overflow; after an invalid operation, the NaN it leaves gives no further
+// flag, but a division by zero on another path of the solve can still follow.
+[[noreturn]] void LancarPrimeira(int falhas)
+{
+    if (falhas & FE_OVERFLOW)
+        throw ErroPontoFlutuante(ESTOURO);
+    if (falhas & FE_INVALID)
+        throw ErroPontoFlutuante(INVALIDA);
+    throw ErroPontoFlutuante(DIVISAO);
 }
 
 // SIGFPE comes synchronously from the faulting instruction; with
@@ -92,6 +108,7 @@ constexpr uint16_t X87_ETIQUETAS_VAZIAS = 0xFFFF;  // tag word: every register e
 // MXCSR: exception flags in bits 0-5, masks in bits 7-12, rounding in 13-14.
 constexpr uint32_t SSE_FLAGS = 0x003F;
 constexpr uint32_t SSE_MASCARAS_FALHAS = 0x0680;  // invalid, zero divide, overflow
+constexpr uint32_t SSE_MASCARAS = 0x1F80;         // all six
 constexpr uint32_t SSE_ARREDONDAMENTO = 0x6000;   // 00: to nearest
 
 // The 28-byte x87 environment of fldenv in 32-bit protected-mode layout.
@@ -115,19 +132,22 @@ inline void CarregarX87(uint16_t controle, uint16_t estado)
 
 }  // namespace
 
-ProtecaoPontoFlutuante::ProtecaoPontoFlutuante()
+ProtecaoPontoFlutuante::ProtecaoPontoFlutuante() : verificaFlags_(semArmadilhas > 0)
 {
-    InstalarTratador();
+    if (!verificaFlags_)
+        InstalarTratador();
     asm volatile("fnstcw %0" : "=m"(controleX87_));
     asm volatile("fnstsw %0" : "=m"(estadoX87_));
     asm volatile("stmxcsr %0" : "=m"(mxcsr_));
+    const uint16_t mascaras = verificaFlags_ ? X87_MASCARAS : X87_MASCARAS_SILENCIOSAS;
     const uint16_t controle = static_cast<uint16_t>(
-        (controleX87_ & ~(X87_MASCARAS | X87_PRECISAO | X87_ARREDONDAMENTO)) | X87_MASCARAS_SILENCIOSAS |
-        X87_PRECISAO);
+        (controleX87_ & ~(X87_MASCARAS | X87_PRECISAO | X87_ARREDONDAMENTO)) | mascaras | X87_PRECISAO);
     // No flag may stay raised under the unmasked traps, or the next
-    // instruction would fault.
+    // instruction would fault; without traps the flags are what is read at the end.
     const uint16_t estado = static_cast<uint16_t>(estadoX87_ & ~(X87_FLAGS | X87_RESUMO));
-    const uint32_t mxcsr = mxcsr_ & ~(SSE_FLAGS | SSE_MASCARAS_FALHAS | SSE_ARREDONDAMENTO);
+    uint32_t mxcsr = mxcsr_ & ~(SSE_FLAGS | SSE_MASCARAS_FALHAS | SSE_ARREDONDAMENTO);
+    if (verificaFlags_)
+        mxcsr |= SSE_MASCARAS;
     ++protecoes;
     // Inside a computation that is already protected the setting is in place:
     // loading it again is what costs.
@@ -140,15 +160,20 @@ ProtecaoPontoFlutuante::ProtecaoPontoFlutuante()
 ProtecaoPontoFlutuante::~ProtecaoPontoFlutuante()
 {
     // The caller's words as they were, its flags included; only what differs
-    // is loaded (a fault leaves the traps masked, a normal end leaves them on).
+    // is loaded (a fault leaves the traps masked, a normal end leaves them on,
+    // and nearly every computation raises the silent inexact flag).
     uint16_t controle;
     uint16_t estado;
     uint32_t mxcsr;
     asm volatile("fnstcw %0" : "=m"(controle));
     asm volatile("fnstsw %0" : "=m"(estado));
     asm volatile("stmxcsr %0" : "=m"(mxcsr));
-    if (controle != controleX87_ || estado != estadoX87_)
+    const uint16_t flags = estado & X87_FLAGS;
+    const uint16_t flagsAntes = estadoX87_ & X87_FLAGS;
+    if (controle != controleX87_ || (flags != flagsAntes && flagsAntes != 0))
         CarregarX87(controleX87_, estadoX87_);
+    else if (flags != flagsAntes)
+        asm volatile("fnclex");  // the caller had no flag raised: clear those raised since
     if (mxcsr != mxcsr_)
         asm volatile("ldmxcsr %0" : : "m"(mxcsr_));
     --protecoes;
@@ -165,6 +190,24 @@ void ProtecaoPontoFlutuante::Concluir()
     if (levantadas != 0) {
         fedisableexcept(FE_ALL_EXCEPT);
         std::feclearexcept(FE_ALL_EXCEPT);
+        if (verificaFlags_)
+            LancarPrimeira(levantadas);
         Lancar(levantadas);
     }
+}
+
+void ProtecaoPontoFlutuante::Abandonar()
+{
+    if (verificaFlags_)
+        Concluir();
+}
+
+ModoSemArmadilhas::ModoSemArmadilhas()
+{
+    ++semArmadilhas;
+}
+
+ModoSemArmadilhas::~ModoSemArmadilhas()
+{
+    --semArmadilhas;
 }

@@ -15,6 +15,13 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 // or "Floating point overflow" at the faulting instruction. Underflow,
 // denormal operands and inexact results stay silent. The destructor restores
 // the environment found at construction, also when an error leaves the scope.
+//
+// Under a ModoSemArmadilhas of its thread the protection checks flags
+// instead: every trap stays masked and no signal handler is installed, the
+// computation runs on through a fault with infinities and NaNs, and the
+// flags are read when it ends (Concluir) or when an error leaves it
+// (Abandonar). A fault flagged before an error wins over that error, as it
+// would have stopped the computation under the traps.
 class ProtecaoPontoFlutuante {
 public:
     ProtecaoPontoFlutuante();
@@ -26,11 +33,33 @@ public:
     // left set; call it at the end of the computation, inside the scope.
     void Concluir();
 
+    // An error is leaving the computation: when checking flags, raises the
+    // fault flagged before it instead; with the traps on, does nothing.
+    void Abandonar();
+
 private:
     // Only what the protection changes: the x87 control and status words and MXCSR.
     uint16_t controleX87_;
     uint16_t estadoX87_;
     uint32_t mxcsr_;
+    bool verificaFlags_;
+};
+
+// While one lives, the protected computations of the thread that creates it
+// check the fault flags instead of trapping: for a host process whose own
+// SIGFPE handler must never see the computation's faults (an interpreter).
+// The flags do not keep their order: when a computation raised more than one
+// kind, an overflow is taken as the first (its infinity leads on to invalid
+// operations and, through 1/inf = 0, to divisions by zero), then an invalid
+// operation (its NaN raises nothing more, but a division by zero can follow on
+// another path of a solve). The rare computation whose first fault was
+// another one gets a different message than under the traps. Guards nest.
+class ModoSemArmadilhas {
+public:
+    ModoSemArmadilhas();
+    ~ModoSemArmadilhas();
+    ModoSemArmadilhas(const ModoSemArmadilhas&) = delete;
+    ModoSemArmadilhas& operator=(const ModoSemArmadilhas&) = delete;
 };
 
 // Runs calculo() inside a ProtecaoPontoFlutuante.
@@ -38,6 +67,11 @@ template <class F>
 void CalculoProtegido(F&& calculo)
 {
     ProtecaoPontoFlutuante protecao;
-    calculo();
+    try {
+        calculo();
+    } catch (...) {
+        protecao.Abandonar();
+        throw;
+    }
     protecao.Concluir();
 }

@@ -6,6 +6,7 @@
 
 int main(int argc, char* argv[])
 {
+    InstalarDescargaNosSinais();
     QApplication aplicacao(argc, argv);
     IniciarAplicacao(aplicacao);
     TFAQUATAB janela;

@@ -1,8 +1,14 @@
-// The batch processor: rows in order, columns, header, blanks, quoting and diagnostics.
+// The batch: rows in order with their columns, header, blanks, quoting, limits,
+// diagnostics and warnings, and the same bytes for any number of threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,14 +18,17 @@
 #include <unistd.h>
 
 #include "calc/Calculo.h"
+#include "calc/Csv.h"
 #include "cli/Lote.h"
+#include "cli/Status.h"
 #include "platform/Diagnostico.h"
 
 namespace {
 
-constexpr std::size_t COLUNAS = 14;
-constexpr std::size_t AVISO = 12;
-constexpr std::size_t ERRO = 13;
+constexpr std::size_t COLUNAS = COLUNAS_ENTRADA.size() + COLUNAS_ESTADO.size() + COLUNAS_FINAIS.size();
+constexpr std::size_t REGIAO = COLUNAS_ENTRADA.size() + COLUNAS_ESTADO.size() - 1;
+constexpr std::size_t AVISO = COLUNAS - 2;
+constexpr std::size_t ERRO = COLUNAS - 1;
 constexpr char NAO_CONVERGIU[] = "SISTEMA INFORMA: NUMERO MAXIMO DE ITERACOES EXCEDIDO";
 
 using Linha = std::vector<std::string>;
@@ -52,6 +61,17 @@ double Numero(const std::string& campo)
     return valor;
 }
 
+std::string Juntar(std::initializer_list<std::string_view> partes)
+{
+    std::string texto;
+    for (const std::string_view parte : partes) {
+        if (!texto.empty())
+            texto += "; ";
+        texto += parte;
+    }
+    return texto;
+}
+
 class LoteTeste : public ::testing::Test {
 protected:
     // Diagnostic lines go to a pipe that the test reads.
@@ -67,27 +87,27 @@ protected:
         ::close(canal_[1]);
     }
 
-    // The whole output for the input fed in pieces of `pedaco` bytes (0: at once).
-    std::string Processar(const std::string& entrada, std::size_t pedaco = 0)
+    // The whole output for the input read in pieces of `pedaco` bytes (0: at once).
+    std::string Processar(const std::string& entrada, OpcoesLote opcoes = {}, std::size_t pedaco = 0)
     {
-        ProcessadorLote lote;
-        std::string saida;
+        std::size_t lido = 0;
         const std::size_t passo = pedaco == 0 ? std::max<std::size_t>(entrada.size(), 1) : pedaco;
-        for (std::size_t i = 0; i < entrada.size(); i += passo) {
-            lote.Alimentar(std::string_view(entrada).substr(i, passo));
-            saida += lote.Saida();
-            lote.Saida().clear();
-        }
-        lote.Concluir();
-        saida += lote.Saida();
-        linhas_ = lote.Linhas();
-        falhas_ = lote.Falhas();
+        std::string saida;
+        resumo_ = ProcessarLote(
+            [&](char* buffer, std::size_t capacidade) {
+                const std::size_t n = std::min({passo, capacidade, entrada.size() - lido});
+                entrada.copy(buffer, n, lido);
+                lido += n;
+                return n;
+            },
+            [&](std::string_view texto) { saida += texto; }, opcoes);
         return saida;
     }
 
-    std::vector<Linha> Linhas(const std::string& entrada)
+    // The data rows, each checked for its number of columns.
+    std::vector<Linha> Linhas(const std::string& entrada, OpcoesLote opcoes = {})
     {
-        std::vector<Linha> linhas = LerCsv(Processar(entrada));
+        std::vector<Linha> linhas = LerCsv(Processar(entrada, opcoes));
         EXPECT_FALSE(linhas.empty());
         for (const Linha& linha : linhas)
             EXPECT_EQ(linha.size(), COLUNAS);
@@ -117,7 +137,7 @@ protected:
                                          e.entalpia, e.entropia,   e.exergia, e.metatitulo};
         for (std::size_t i = 0; i < std::size(esperados); ++i)
             EXPECT_EQ(Numero(linha[3 + i]), static_cast<double>(esperados[i])) << "column " << 3 + i;
-        EXPECT_EQ(linha[11], std::to_string(e.regiao));
+        EXPECT_EQ(linha[REGIAO], std::to_string(e.regiao));
         EXPECT_EQ(linha[ERRO], "");
     }
 
@@ -131,8 +151,7 @@ protected:
     }
 
     int canal_[2];
-    uint64_t linhas_ = 0;
-    uint64_t falhas_ = 0;
+    ResumoLote resumo_;
 };
 
 TEST_F(LoteTeste, CabecalhoDeSaida)
@@ -140,7 +159,8 @@ TEST_F(LoteTeste, CabecalhoDeSaida)
     EXPECT_EQ(Processar(""),
               "opcao,pressao_bar,valor,v_m3kg,t_C,p_bar,u_kJkg,h_kJkg,s_kJkgK,exergia_kJkg,metatitulo,regiao,"
               "aviso,erro\n");
-    EXPECT_EQ(linhas_, 0u);
+    EXPECT_EQ(resumo_.linhas, 0u);
+    EXPECT_EQ(resumo_.Status(), StatusSaida::Calculado);
 }
 
 TEST_F(LoteTeste, LinhasBoasRuinsEFalhasNaOrdemComSuasColunas)
@@ -154,33 +174,43 @@ TEST_F(LoteTeste, LinhasBoasRuinsEFalhasNaOrdemComSuasColunas)
         "1,80,1E400\n"
         "1,80\n"
         "1,80,480,9\n"
+        "1\t80\t480\n"
         "5,10,1\n"
         "4,10,0.5\n");
-    ASSERT_EQ(linhas.size(), 9u);
+    ASSERT_EQ(linhas.size(), 10u);
     ConferirCalculada(linhas[0], "1", "80", "480");
     ConferirFalha(linhas[1], {"1", "abc", "480"}, "'abc' is not a valid floating point value.");
     ConferirCalculada(linhas[2], "2", "10", "3000");
     ConferirFalha(linhas[3], {"1", "0", "20"}, "Pressão fora da faixa aceita (do ponto triplo a 190 bar)");
     ConferirFalha(linhas[4], {"1", "80", "1E400"}, "Floating point overflow.");
-    ConferirFalha(linhas[5], {"1", "80", ""}, "Esperados 3 campos (opcao,pressao_bar,valor), lidos 2.");
-    ConferirFalha(linhas[6], {"1", "80", "480"}, "Esperados 3 campos (opcao,pressao_bar,valor), lidos 4.");
-    ConferirFalha(linhas[7], {"5", "10", "1"}, "Opção inválida: use 1, 2, 3 ou 4.");
-    ConferirCalculada(linhas[8], "4", "10", "0.5");
-    EXPECT_EQ(linhas_, 9u);
-    EXPECT_EQ(falhas_, 6u);
+    const std::string esperados = "Esperados 3 campos separados por vírgula (opcao,pressao_bar,valor), lidos ";
+    ConferirFalha(linhas[5], {"1", "80", ""}, esperados + "2.");
+    ConferirFalha(linhas[6], {"1", "80", "480"}, esperados + "4.");
+    ConferirFalha(linhas[7], {"1\t80\t480", "", ""}, esperados + "1.");
+    ConferirFalha(linhas[8], {"5", "10", "1"}, "Opção inválida: use 1, 2, 3 ou 4.");
+    ConferirCalculada(linhas[9], "4", "10", "0.5");
+    EXPECT_EQ(resumo_.linhas, 10u);
+    EXPECT_EQ(resumo_.falhas, 7u);
+    EXPECT_EQ(resumo_.Status(), StatusSaida::ErroDeCalculo);
 }
 
-TEST_F(LoteTeste, PrimeiraLinhaSemNumeroEhCabecalho)
+TEST_F(LoteTeste, CabecalhoSoComTresCamposSemNumeroNemBranco)
 {
     const struct {
         const char* primeira;
         std::size_t linhas;
     } casos[] = {
         {"opcao,pressao_bar,valor", 1},
-        {"a;b", 1},
+        {"\"opcao\",\"p, bar\",valor", 1},
+        {"a;b;c", 2},         // one field: a row that fails
+        {"opcao\tpressao\tvalor", 2},
+        {"opcao,pressao_bar", 2},
+        {"opcao,pressao_bar,valor,extra", 2},
         {"1,80,480", 2},
-        {"x,80,480", 2},  // a bad row, not a header: one numeric field
+        {"x,80,480", 2},
         {"opcao,pressao_bar,1", 2},
+        {"$1,a,b", 2},        // an integer as the window reads it
+        {"opcao,,valor", 2},  // a blank field is no column name
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.primeira);
@@ -230,32 +260,151 @@ TEST_F(LoteTeste, MarcaDeOrdemUtf8NoInicioEhIgnorada)
     ConferirCalculada(linhas[0], "4", "10", "0.5");
 }
 
-TEST_F(LoteTeste, OResultadoNaoDependeDosPedacosLidos)
+TEST_F(LoteTeste, ByteNuloApareceEscapadoNaMensagem)
 {
-    const std::string entrada =
-        "\xEF\xBB\xBFopcao,pressao_bar,valor\r\n1,80,480\r\n\r\n\"1\",\"1,5\",480\n1,180,-50\n2,10,3000";
-    const std::string inteiro = Processar(entrada);
-    for (const std::size_t pedaco : {1u, 2u, 7u, 64u}) {
-        EXPECT_EQ(Processar(entrada, pedaco), inteiro) << "pieces of " << pedaco;
-        EXPECT_EQ(linhas_, 4u);
-    }
+    const std::vector<Linha> linhas = Linhas(std::string("1,1.\0,480\n\0" "1,80,480\n", 19));
+    ASSERT_EQ(linhas.size(), 2u);
+    ConferirFalha(linhas[0], {"1", std::string("1.\0", 3), "480"}, "'1.\\0' is not a valid floating point value.");
+    ConferirFalha(linhas[1], {std::string("\0" "1", 2), "80", "480"}, "'\\01' is not a valid integer value.");
+}
+
+TEST_F(LoteTeste, CampoOuLinhaLongaFalhaEOLoteSegue)
+{
+    const std::string campo(5000, '1');
+    const std::string virgulas(70000, ',');
+    const std::vector<Linha> linhas = Linhas("1,80," + campo + "\n" + virgulas + "\n4,10,0.5\n");
+    ASSERT_EQ(linhas.size(), 3u);
+    ConferirFalha(linhas[0], {"1", "80", ""}, "Campo com mais de 4096 bytes.");
+    ConferirFalha(linhas[1], {"", "", ""}, "Linha com mais de 65536 bytes.");
+    ConferirCalculada(linhas[2], "4", "10", "0.5");
 }
 
 TEST_F(LoteTeste, DiagnosticoVaiAoCanalEAoAvisoDaSuaLinha)
 {
-    ProcessadorLote lote;
-    lote.Alimentar("1,180,-50\n");
-    // Written out after its row, not left in the channel's buffer.
+    for (const unsigned tarefas : {1u, 2u}) {
+        SCOPED_TRACE(tarefas);
+        const std::vector<Linha> linhas = Linhas("1,180,-50\n1,80,480\n", {.tarefas = tarefas});
+        EXPECT_EQ(Diagnosticos(), std::string(NAO_CONVERGIU) + "\r\n") << "written out, not left in the buffer";
+        ASSERT_EQ(linhas.size(), 2u);
+        EXPECT_EQ(linhas[0][AVISO], Juntar({NAO_CONVERGIU, AVISO_NAO_CONVERGIU, AVISO_FORA_DA_FAIXA}));
+        EXPECT_EQ(linhas[0][ERRO], "");
+        EXPECT_EQ(linhas[0][REGIAO], "1");
+        EXPECT_EQ(linhas[1][AVISO], "");
+        EXPECT_EQ(resumo_.avisos, 1u);
+        EXPECT_EQ(resumo_.Status(), StatusSaida::Aviso);
+    }
+}
+
+TEST_F(LoteTeste, AvisosDeConfiancaELimitesNoAviso)
+{
+    const struct {
+        const char* linha;
+        std::string aviso;
+        bool confianca;  // a warning of trust, not a cap only
+    } casos[] = {
+        {"1,10,-273.15", Juntar({AVISO_NAO_CONVERGIU, AVISO_FORA_DA_FAIXA}), true},
+        {"1,0.10239230326275114,-208.27404106361791", Juntar({AVISO_NAO_CONVERGIU, AVISO_FORA_DA_FAIXA}), true},
+        {"2,0.006109,-2821692.876", AVISO_FORA_DA_FAIXA, true},
+        {"2,56.93254838753117,2565899.689463567", AVISO_FORA_DA_FAIXA, true},
+        {"3,165.55612232833062,10.342846585210044", AVISO_FORA_DA_FAIXA, true},
+        {"1,250,1500", Juntar({AVISO_PRESSAO_LIMITADA, AVISO_TEMPERATURA_LIMITADA}), false},
+        {"2,200,3000", AVISO_PRESSAO_LIMITADA, false},
+        {"1,1,1300", "", false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.linha);
+        const std::vector<Linha> linhas = Linhas(std::string(caso.linha) + "\n");
+        ASSERT_EQ(linhas.size(), 1u);
+        EXPECT_EQ(linhas[0][AVISO], caso.aviso);
+        EXPECT_EQ(linhas[0][ERRO], "");
+        EXPECT_NE(linhas[0][REGIAO], "");
+        EXPECT_EQ(resumo_.Status(), caso.confianca ? StatusSaida::Aviso : StatusSaida::Calculado);
+
+        // Strict: a warning of trust fails the row, a cap does not.
+        const std::vector<Linha> estritas = Linhas(std::string(caso.linha) + "\n", {.estrito = true});
+        ASSERT_EQ(estritas.size(), 1u);
+        if (caso.confianca) {
+            ConferirFalha(estritas[0], Linha(linhas[0].begin(), linhas[0].begin() + 3), caso.aviso);
+            EXPECT_EQ(estritas[0][AVISO], "");
+            EXPECT_EQ(resumo_.Status(), StatusSaida::ErroDeCalculo);
+        } else {
+            EXPECT_EQ(estritas[0], linhas[0]);
+            EXPECT_EQ(resumo_.Status(), StatusSaida::Calculado);
+        }
+    }
+    Diagnosticos();
+}
+
+TEST_F(LoteTeste, EstritoGuardaODiagnosticoNoAvisoEOAvisoNoErro)
+{
+    const std::vector<Linha> linhas = Linhas("1,180,-50\n", {.estrito = true});
+    ASSERT_EQ(linhas.size(), 1u);
+    ConferirFalha(linhas[0], {"1", "180", "-50"}, Juntar({AVISO_NAO_CONVERGIU, AVISO_FORA_DA_FAIXA}));
+    EXPECT_EQ(linhas[0][AVISO], NAO_CONVERGIU);
     EXPECT_EQ(Diagnosticos(), std::string(NAO_CONVERGIU) + "\r\n");
-    lote.Alimentar("1,80,480\n");
-    lote.Concluir();
-    const std::vector<Linha> linhas = LerCsv(lote.Saida());
-    ASSERT_EQ(linhas.size(), 3u);
-    EXPECT_EQ(linhas[1][AVISO], NAO_CONVERGIU);
-    EXPECT_EQ(linhas[1][ERRO], "");
-    EXPECT_EQ(linhas[1][11], "1");
-    EXPECT_EQ(linhas[2][AVISO], "");
-    EXPECT_EQ(Diagnosticos(), "");
+}
+
+TEST_F(LoteTeste, UmaFalhaPrevaleceSobreUmAviso)
+{
+    Linhas("1,180,-50\n1,abc,1\n");
+    EXPECT_EQ(resumo_.falhas, 1u);
+    EXPECT_EQ(resumo_.avisos, 1u);
+    EXPECT_EQ(resumo_.Status(), StatusSaida::ErroDeCalculo);
+    Diagnosticos();
+}
+
+// Every branch, errors of every kind, diagnostics, warnings, caps, quoting,
+// blanks and line ends, repeated past the size of a block; then the limits.
+constexpr int RODADAS = 24;
+constexpr int LINHAS_FINAIS = 3;
+#ifdef __SANITIZE_THREAD__
+// ThreadSanitizer takes a signal handler left by an exception, as the fault
+// protection leaves it, for one that never ends: without the faulting row.
+constexpr char FALHA_DE_PONTO_FLUTUANTE[] = "";
+constexpr int LINHAS_POR_RODADA = 21;
+#else
+constexpr char FALHA_DE_PONTO_FLUTUANTE[] = "2,1,-1e5\n";  // "Invalid floating point operation."
+constexpr int LINHAS_POR_RODADA = 22;
+#endif
+
+std::string EntradaMista()
+{
+    const std::string rodada =
+        std::string("1,80,480\r\n2,10,3000\n1,10,100\n2,10,1500\n3,10,7\n3,190,6.5\n4,10,0.5\n2,190,3200\n"
+        "1,abc,480\n1,0,20\n7,10,1\n4,10,1.5\n1,80\n1\t80\t480\n\n   \n"
+        "1,180,-50\n1,10,-273.15\n2,0.006109,-2821692.876\n1,250,1500\n") + FALHA_DE_PONTO_FLUTUANTE +
+        "\"4\",\"10\",\"0.25\"\n1,\"8\"\"0\",480\n" +
+        std::string("1,1.\0,480\n", 10);
+    std::string entrada = "opcao,pressao_bar,valor\n";
+    for (int i = 0; i < RODADAS; ++i)
+        entrada += rodada;
+    return entrada + "1,80," + std::string(5000, '9') + "\n" + std::string(70000, ',') + "\n4,10,0.75";
+}
+
+TEST_F(LoteTeste, MesmosBytesParaQualquerNumeroDeTarefasEPedacos)
+{
+    const std::string entrada = EntradaMista();
+    const std::string referencia = Processar(entrada);
+    const std::string diagnosticos = Diagnosticos();
+    const ResumoLote resumo = resumo_;
+    EXPECT_EQ(resumo.linhas, static_cast<uint64_t>(RODADAS * LINHAS_POR_RODADA + LINHAS_FINAIS));
+    EXPECT_EQ(std::count(referencia.begin(), referencia.end(), '\n'), RODADAS * LINHAS_POR_RODADA + LINHAS_FINAIS + 1);
+    EXPECT_GT(resumo.falhas, 0u);
+    EXPECT_GT(resumo.avisos, 0u);
+    ASSERT_FALSE(diagnosticos.empty());
+
+    const struct {
+        unsigned tarefas;
+        std::size_t pedaco;
+    } casos[] = {{1, 1}, {1, 4099}, {2, 0}, {2, 1}, {2, 613}, {3, 0}, {3, 7}, {8, 0}, {8, 1}, {8, 65536}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE("tarefas " + std::to_string(caso.tarefas) + ", pedaços de " + std::to_string(caso.pedaco));
+        EXPECT_EQ(Processar(entrada, {.tarefas = caso.tarefas}, caso.pedaco), referencia);
+        EXPECT_EQ(Diagnosticos(), diagnosticos);
+        EXPECT_EQ(resumo_.linhas, resumo.linhas);
+        EXPECT_EQ(resumo_.falhas, resumo.falhas);
+        EXPECT_EQ(resumo_.avisos, resumo.avisos);
+    }
 }
 
 TEST_F(LoteTeste, CanalInutilizavelFalhaSoALinhaQueEscreve)
@@ -263,13 +412,101 @@ TEST_F(LoteTeste, CanalInutilizavelFalhaSoALinhaQueEscreve)
     int par[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, par), 0);
     DefinirCanalDiagnostico(par[0]);  // a socket: no line can be written there
-    const std::vector<Linha> linhas = Linhas("1,80,480\n1,180,-50\n4,10,0.5\n");
+    for (const unsigned tarefas : {1u, 3u}) {
+        SCOPED_TRACE(tarefas);
+        const std::vector<Linha> linhas = Linhas("1,80,480\n1,180,-50\n4,10,0.5\n", {.tarefas = tarefas});
+        ASSERT_EQ(linhas.size(), 3u);
+        ConferirCalculada(linhas[0], "1", "80", "480");
+        ConferirFalha(linhas[1], {"1", "180", "-50"}, "I/O error 103.");
+        ConferirCalculada(linhas[2], "4", "10", "0.5");
+    }
+    DefinirCanalDiagnostico(canal_[1]);
     ::close(par[0]);
     ::close(par[1]);
-    ASSERT_EQ(linhas.size(), 3u);
-    ConferirCalculada(linhas[0], "1", "80", "480");
-    ConferirFalha(linhas[1], {"1", "180", "-50"}, "I/O error 103.");
-    ConferirCalculada(linhas[2], "4", "10", "0.5");
+}
+
+TEST_F(LoteTeste, ErroDaSaidaParaTodasAsTarefasESobe)
+{
+    std::string entrada;
+    for (int i = 0; i < 5000; ++i)
+        entrada += "4,10,0.5\n";
+    for (const unsigned tarefas : {1u, 2u, 8u}) {
+        SCOPED_TRACE(tarefas);
+        std::size_t lido = 0;
+        int escritas = 0;
+        EXPECT_THROW(ProcessarLote(
+                         [&](char* buffer, std::size_t capacidade) {
+                             const std::size_t n = std::min<std::size_t>({100, capacidade, entrada.size() - lido});
+                             entrada.copy(buffer, n, lido);
+                             lido += n;
+                             return n;
+                         },
+                         [&](std::string_view) {
+                             if (++escritas == 2)
+                                 throw std::runtime_error("saída cheia");
+                         },
+                         {.tarefas = tarefas}),
+                     std::runtime_error);
+        EXPECT_EQ(escritas, 2) << "nothing is written after the failure";
+    }
+}
+
+TEST_F(LoteTeste, CadaLinhaSaiAntesDeLerAProxima)
+{
+    // A reader on a pipe: the result of a row must be out before the next row comes.
+    for (const unsigned tarefas : {1u, 2u}) {
+        SCOPED_TRACE(tarefas);
+        const std::vector<std::string> pedacos = {"4,10,0.5\n", "1,80,480\n", ""};
+        std::size_t proximo = 0;
+        std::mutex mutex;
+        std::condition_variable escrito;
+        std::size_t linhasEscritas = 0;
+        ProcessarLote(
+            [&](char* buffer, std::size_t) {
+                // Before handing over row n, rows up to n - 1 (and the header) are out.
+                std::unique_lock<std::mutex> trava(mutex);
+                const bool aTempo = escrito.wait_for(trava, std::chrono::seconds(10),
+                                                     [&] { return linhasEscritas >= proximo + 1; });
+                EXPECT_TRUE(aTempo) << "row " << proximo << " not written before the next read";
+                const std::string& pedaco = pedacos[proximo++];
+                pedaco.copy(buffer, pedaco.size());
+                return pedaco.size();
+            },
+            [&](std::string_view texto) {
+                const std::lock_guard<std::mutex> trava(mutex);
+                linhasEscritas += static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\n'));
+                escrito.notify_all();
+            },
+            {.tarefas = tarefas});
+        EXPECT_EQ(linhasEscritas, 3u);
+    }
+}
+
+TEST_F(LoteTeste, OLeitorNaoSeAdiantaMuitoDoEscritor)
+{
+    // Rows that fail at once: reading them is faster than computing them, so
+    // only the bounded queue keeps the reader from taking in the whole input.
+    constexpr std::size_t LINHAS = 100000;
+    constexpr std::size_t ADIANTAMENTO_MAXIMO = 8000;  // rows: the queue, a block being filled, the held output
+    const std::string linha = "1,abc,1\n";
+    std::size_t lidas = 0;
+    std::atomic<std::size_t> escritas = 0;
+    std::size_t maiorAdiantamento = 0;
+    ProcessarLote(
+        [&](char* buffer, std::size_t) {
+            maiorAdiantamento = std::max(maiorAdiantamento, lidas - std::min(lidas, escritas.load()));
+            if (lidas == LINHAS)
+                return std::size_t{0};
+            const std::size_t n = std::min<std::size_t>(128, LINHAS - lidas);
+            for (std::size_t i = 0; i < n; ++i)
+                linha.copy(buffer + i * linha.size(), linha.size());
+            lidas += n;
+            return n * linha.size();
+        },
+        [&](std::string_view texto) { escritas += static_cast<std::size_t>(std::count(texto.begin(), texto.end(), '\n')); },
+        {.tarefas = 2});
+    EXPECT_EQ(escritas.load(), LINHAS + 1);
+    EXPECT_LT(maiorAdiantamento, ADIANTAMENTO_MAXIMO);
 }
 
 }  // namespace

@@ -2,16 +2,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "Processo.h"
+#include "calc/Calculo.h"
+#include "calc/Csv.h"
+#include "cli/Status.h"
 
 namespace {
 
 const std::string PROGRAMA = AQUATAB_CLI;
+
+int Status(StatusSaida status)
+{
+    return Codigo(status);
+}
 
 // What the window shows after one press with its start inputs.
 constexpr char JANELA_INICIAL[] =
@@ -64,7 +80,7 @@ private:
 TEST(UmEstado, EntradasIniciaisDaJanelaDaoOsTextosDaJanela)
 {
     const Execucao e = Executar(PROGRAMA, {"1", "80", "480"}, "", LOCALIDADE_C);
-    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
     EXPECT_EQ(e.saida, JANELA_INICIAL);
     EXPECT_EQ(e.erros, "");
 }
@@ -77,11 +93,11 @@ TEST(UmEstado, LocalidadeComVirgulaLeEEscreveVirgula)
              {{"LANG", "C"}, {"LC_NUMERIC", "pt_BR.UTF-8"}}}) {
         SCOPED_TRACE(ambiente.back().first + "=" + ambiente.back().second);
         Execucao e = Executar(PROGRAMA, {"1", "80,0", "480"}, "", ambiente);
-        EXPECT_EQ(e.status, 0);
+        EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
         EXPECT_EQ(e.saida, JANELA_INICIAL_VIRGULA);
 
         e = Executar(PROGRAMA, {"4", "10", "0.5"}, "", ambiente);
-        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.status, Status(StatusSaida::ErroDeCalculo));
         EXPECT_EQ(e.saida, "");
         EXPECT_EQ(e.erros, "'0.5' is not a valid floating point value.\n");
     }
@@ -103,50 +119,153 @@ TEST(UmEstado, ErroMostraOTextoDaCaixaDeErroESai1)
         {{"7", "80", "480"}, "Opção inválida: use 1, 2, 3 ou 4.\n"},
         {{"4", "10", "1.5"}, "O título deve estar entre 0 e 1.\n"},
         {{"1", "0", "20"}, "Pressão fora da faixa aceita (do ponto triplo a 190 bar)\n"},
+        {{"2", "1", "-1e5"}, "Invalid floating point operation.\n"},  // a fault inside the solver
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.argumentos[0] + "|" + caso.argumentos[1] + "|" + caso.argumentos[2]);
         const Execucao e = Executar(PROGRAMA, caso.argumentos, "", LOCALIDADE_C);
-        EXPECT_EQ(e.status, 1);
+        EXPECT_EQ(e.status, Status(StatusSaida::ErroDeCalculo));
         EXPECT_EQ(e.saida, "");
         EXPECT_EQ(e.erros, caso.mensagem);
     }
 }
 
-TEST(UmEstado, LinhaDeDiagnosticoVaiParaOErroPadraoEOCalculoSegue)
+TEST(UmEstado, LinhaDeDiagnosticoEAvisosVaoParaOErroPadraoESai3)
 {
     const Execucao e = Executar(PROGRAMA, {"1", "180", "-50"}, "", LOCALIDADE_C);
-    EXPECT_EQ(e.status, 0);
-    EXPECT_EQ(e.erros, std::string(NAO_CONVERGIU) + "\r\n");
+    EXPECT_EQ(e.status, Status(StatusSaida::Aviso));
+    EXPECT_EQ(e.erros, std::string(NAO_CONVERGIU) + "\r\n" + AVISO_NAO_CONVERGIU + "\n" + AVISO_FORA_DA_FAIXA + "\n");
     EXPECT_TRUE(e.saida.starts_with("Pressão (bar): ")) << e.saida;
     EXPECT_TRUE(e.saida.ends_with("Região: 1\n")) << e.saida;
 }
 
-TEST(Uso, StatusDeSaida)
+TEST(UmEstado, EstadosSuspeitosSaoSinalizados)
 {
     const struct {
         std::vector<std::string> argumentos;
-        int status;
-        bool usoNaSaida;
-        bool usoNosErros;
+        std::string avisos;
     } casos[] = {
-        {{"--help"}, 0, true, false},
-        {{"-h"}, 0, true, false},
-        {{}, 2, false, true},
-        {{"1", "80"}, 2, false, true},
-        {{"1", "80", "480", "0"}, 2, false, true},
-        {{"--csv", "a.csv", "b.csv"}, 2, false, true},
-        {{"--desconhecida", "80", "480"}, 2, false, true},
+        {{"1", "10", "-273.15"}, std::string(AVISO_NAO_CONVERGIU) + "\n" + AVISO_FORA_DA_FAIXA + "\n"},
+        {{"1", "0.10239230326275114", "-208.27404106361791"},
+         std::string(AVISO_NAO_CONVERGIU) + "\n" + AVISO_FORA_DA_FAIXA + "\n"},
+        {{"2", "0.006109", "-2821692.876"}, std::string(AVISO_FORA_DA_FAIXA) + "\n"},
+        {{"2", "56.93254838753117", "2565899.689463567"}, std::string(AVISO_FORA_DA_FAIXA) + "\n"},
+        {{"3", "165.55612232833062", "10.342846585210044"}, std::string(AVISO_FORA_DA_FAIXA) + "\n"},
     };
     for (const auto& caso : casos) {
-        std::string rotulo;
-        for (const auto& a : caso.argumentos)
-            rotulo += a + " ";
-        SCOPED_TRACE(rotulo);
+        SCOPED_TRACE(caso.argumentos[0] + " " + caso.argumentos[1] + " " + caso.argumentos[2]);
+        Execucao e = Executar(PROGRAMA, caso.argumentos, "", LOCALIDADE_C);
+        EXPECT_EQ(e.status, Status(StatusSaida::Aviso));
+        EXPECT_EQ(e.erros, caso.avisos);
+        EXPECT_EQ(std::count(e.saida.begin(), e.saida.end(), '\n'), 9) << "the state is still shown";
+
+        std::vector<std::string> estrito = caso.argumentos;
+        estrito.insert(estrito.begin(), "--estrito");
+        e = Executar(PROGRAMA, estrito, "", LOCALIDADE_C);
+        EXPECT_EQ(e.status, Status(StatusSaida::ErroDeCalculo));
+        EXPECT_EQ(e.erros, caso.avisos);
+        EXPECT_EQ(e.saida, "");
+    }
+}
+
+TEST(UmEstado, LimitesAplicadosSaoAvisadosSemMudarOStatus)
+{
+    Execucao e = Executar(PROGRAMA, {"1", "250", "1500"}, "", LOCALIDADE_C);
+    EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
+    EXPECT_EQ(e.erros, std::string(AVISO_PRESSAO_LIMITADA) + "\n" + AVISO_TEMPERATURA_LIMITADA + "\n");
+    EXPECT_EQ(e.saida, Executar(PROGRAMA, {"1", "190", "1300"}, "", LOCALIDADE_C).saida);
+    e = Executar(PROGRAMA, {"--estrito", "2", "200", "3000"}, "", LOCALIDADE_C);
+    EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
+    EXPECT_EQ(e.erros, std::string(AVISO_PRESSAO_LIMITADA) + "\n");
+}
+
+template <std::size_t N>
+std::string Nomes(const std::array<std::string_view, N>& colunas)
+{
+    std::string linha;
+    AcrescentarNomesCsv(linha, colunas);
+    return linha;
+}
+
+std::string Rotulo(const std::vector<std::string>& argumentos)
+{
+    std::string rotulo;
+    for (const auto& a : argumentos)
+        rotulo += a + " ";
+    return rotulo;
+}
+
+TEST(Uso, AjudaEVersaoNaSaidaPadrao)
+{
+    for (const char* pedido : {"--help", "-h"}) {
+        const Execucao e = Executar(PROGRAMA, {pedido}, "", LOCALIDADE_C);
+        EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
+        EXPECT_EQ(e.erros, "");
+        EXPECT_TRUE(e.saida.starts_with("Uso: aquatab-cli [--estrito] OPCAO PRESSAO VALOR\n")) << e.saida;
+        for (const char* opcao : {"--csv", "--tarefas N", "--estrito", "--version", "--help"})
+            EXPECT_NE(e.saida.find(opcao), std::string::npos) << opcao;
+        // The columns, as the batch writes them, in their three groups.
+        std::string grupos;
+        for (const std::string& nomes : {Nomes(COLUNAS_ENTRADA), Nomes(COLUNAS_ESTADO), Nomes(COLUNAS_FINAIS)})
+            grupos += "\n  " + nomes;
+        EXPECT_NE(e.saida.find(grupos + "\n"), std::string::npos) << e.saida;
+        for (const StatusSaida status :
+             {StatusSaida::Calculado, StatusSaida::ErroDeCalculo, StatusSaida::ErroDeUso, StatusSaida::Aviso})
+            EXPECT_NE(e.saida.find("\n  " + std::to_string(Status(status)) + "  "), std::string::npos)
+                << "exit status " << Status(status);
+    }
+    const Execucao e = Executar(PROGRAMA, {"--version"}, "", LOCALIDADE_C);
+    EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
+    EXPECT_EQ(e.saida, std::string("aquatab-cli ") + AQUATAB_VERSAO + "\n");
+    EXPECT_EQ(e.erros, "");
+}
+
+TEST(Uso, UsoIncorretoDizOQueEstaErradoESai2)
+{
+    const struct {
+        std::vector<std::string> argumentos;
+        const char* mensagem;
+    } casos[] = {
+        {{}, "esperados 3 argumentos (OPCAO PRESSAO VALOR), recebidos 0"},
+        {{"1", "80"}, "esperados 3 argumentos (OPCAO PRESSAO VALOR), recebidos 2"},
+        {{"1", "80", "480", "0"}, "esperados 3 argumentos (OPCAO PRESSAO VALOR), recebidos 4"},
+        {{"--desconhecida", "80", "480"}, "opção desconhecida: --desconhecida"},
+        {{"1", "80", "480", "--desconhecida"}, "opção desconhecida: --desconhecida"},
+        {{"--csv", "a.csv", "b.csv"}, "--csv lê um só ARQUIVO"},
+        {{"--tarefas", "2", "1", "80", "480"}, "--tarefas só vale com --csv"},
+        {{"--csv", "--tarefas", "0"}, "--tarefas espera um número de 1 a 256, não '0'"},
+        {{"--csv", "--tarefas"}, "a opção --tarefas precisa de um valor (N)"},
+        {{"--", "--csv"}, "esperados 3 argumentos (OPCAO PRESSAO VALOR), recebidos 1"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(Rotulo(caso.argumentos));
         const Execucao e = Executar(PROGRAMA, caso.argumentos, "", LOCALIDADE_C);
-        EXPECT_EQ(e.status, caso.status);
-        EXPECT_EQ(e.saida.starts_with("Uso: aquatab-cli OPCAO PRESSAO VALOR\n"), caso.usoNaSaida);
-        EXPECT_EQ(e.erros.starts_with("Uso: aquatab-cli OPCAO PRESSAO VALOR\n"), caso.usoNosErros);
+        EXPECT_EQ(e.status, Status(StatusSaida::ErroDeUso));
+        EXPECT_EQ(e.saida, "");
+        EXPECT_TRUE(e.erros.starts_with(std::string("aquatab-cli: ") + caso.mensagem + "\nUso: aquatab-cli "))
+            << e.erros;
+    }
+}
+
+TEST(Uso, OpcoesEmQualquerOrdemENumerosNegativos)
+{
+    const Execucao referencia = Executar(PROGRAMA, {"1", "180", "-50"}, "", LOCALIDADE_C);
+    for (const std::vector<std::string>& argumentos :
+         std::vector<std::vector<std::string>>{{"1", "--", "180", "-50"}, {"--", "1", "180", "-50"}}) {
+        SCOPED_TRACE(Rotulo(argumentos));
+        const Execucao e = Executar(PROGRAMA, argumentos, "", LOCALIDADE_C);
+        EXPECT_EQ(e.status, referencia.status);
+        EXPECT_EQ(e.saida, referencia.saida);
+    }
+    const std::string lote = "1,80,480\n1,180,-50\n";
+    const Execucao lida = Executar(PROGRAMA, {"--csv"}, lote, LOCALIDADE_C);
+    for (const std::vector<std::string>& argumentos : std::vector<std::vector<std::string>>{
+             {"--tarefas", "2", "--csv"}, {"--csv", "-", "--tarefas=3"}, {"-", "--tarefas", "1", "--csv"}}) {
+        SCOPED_TRACE(Rotulo(argumentos));
+        const Execucao e = Executar(PROGRAMA, argumentos, lote, LOCALIDADE_C);
+        EXPECT_EQ(e.status, Status(StatusSaida::Aviso));
+        EXPECT_EQ(e.saida, lida.saida);
+        EXPECT_EQ(e.erros, lida.erros);
     }
 }
 
@@ -155,10 +274,15 @@ TEST(Uso, SaidaImpossivelDeEscreverSai2)
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
     Execucao e = Executar(PROGRAMA, {"1", "80", "480"}, "", LOCALIDADE_C, "/dev/full");
-    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(e.status, Status(StatusSaida::ErroDeUso));
     EXPECT_NE(e.erros.find("erro ao escrever a saída"), std::string::npos) << e.erros;
-    e = Executar(PROGRAMA, {"--csv"}, "1,80,480\n", LOCALIDADE_C, "/dev/full");
-    EXPECT_EQ(e.status, 2);
+    for (const char* tarefas : {"1", "2"}) {
+        e = Executar(PROGRAMA, {"--csv", "--tarefas", tarefas}, "1,80,480\n", LOCALIDADE_C, "/dev/full");
+        EXPECT_EQ(e.status, Status(StatusSaida::ErroDeUso));
+        EXPECT_NE(e.erros.find("erro ao escrever a saída"), std::string::npos) << e.erros;
+    }
+    e = Executar(PROGRAMA, {"--help"}, "", LOCALIDADE_C, "/dev/full");
+    EXPECT_EQ(e.status, Status(StatusSaida::ErroDeUso));
     EXPECT_NE(e.erros.find("erro ao escrever a saída"), std::string::npos) << e.erros;
 }
 
@@ -174,7 +298,7 @@ constexpr char LOTE_MISTO[] =
 
 void ConferirLoteMisto(const Execucao& e)
 {
-    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.status, Status(StatusSaida::ErroDeCalculo));
     EXPECT_EQ(e.erros, std::string(NAO_CONVERGIU) + "\r\n");
     std::vector<std::string> linhas;
     std::size_t inicio = 0;
@@ -190,7 +314,9 @@ void ConferirLoteMisto(const Execucao& e)
     EXPECT_EQ(std::count(linhas[1].begin(), linhas[1].end(), ','), 13) << linhas[1];
     EXPECT_EQ(linhas[2], "1,abc,480,,,,,,,,,,,'abc' is not a valid floating point value.\n");
     EXPECT_TRUE(linhas[3].starts_with("1,180,-50,0.000980")) << linhas[3];
-    EXPECT_TRUE(linhas[3].ends_with(std::string(",1,") + NAO_CONVERGIU + ",\n")) << linhas[3];
+    EXPECT_TRUE(linhas[3].ends_with(std::string(",1,") + NAO_CONVERGIU + "; " + AVISO_NAO_CONVERGIU + "; " +
+                                    AVISO_FORA_DA_FAIXA + ",\n"))
+        << linhas[3];
     EXPECT_EQ(linhas[4], "1,0,20,,,,,,,,,,,Pressão fora da faixa aceita (do ponto triplo a 190 bar)\n");
     EXPECT_TRUE(linhas[5].starts_with("4,10,0.5,0.0977860")) << linhas[5];
     EXPECT_TRUE(linhas[5].ends_with(",2,,\n")) << linhas[5];
@@ -211,7 +337,7 @@ TEST(Lote, EntradaPadraoDaOMesmoResultado)
 TEST(Lote, PontoDecimalMesmoComLocalidadeDeVirgula)
 {
     const Execucao e = Executar(PROGRAMA, {"--csv"}, "4,10,0.5\n4,10,\"0,5\"\n", {{"LC_ALL", "pt_BR.UTF-8"}});
-    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.status, Status(StatusSaida::ErroDeCalculo));
     EXPECT_NE(e.saida.find("\n4,10,0.5,0.0977860"), std::string::npos) << e.saida;
     EXPECT_NE(e.saida.find("\n4,10,\"0,5\",,,,,,,,,,,\"'0,5' is not a valid floating point value.\"\n"),
               std::string::npos)
@@ -222,24 +348,150 @@ TEST(Lote, StatusDeSaida)
 {
     const ArquivoTemporario bom("opcao,pressao_bar,valor\n1,80,480\n2,10,3000\n");
     Execucao e = Executar(PROGRAMA, {"--csv", bom.Caminho()}, "", LOCALIDADE_C);
-    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
     EXPECT_EQ(e.erros, "") << "no progress line when standard error is not a terminal";
 
     e = Executar(PROGRAMA, {"--csv"}, "", LOCALIDADE_C);
-    EXPECT_EQ(e.status, 0) << "an empty batch computes every row it has";
+    EXPECT_EQ(e.status, Status(StatusSaida::Calculado)) << "an empty batch computes every row it has";
     EXPECT_EQ(e.saida, CABECALHO);
+
+    const struct {
+        std::vector<std::string> argumentos;
+        const char* entrada;
+        StatusSaida status;
+    } casos[] = {
+        {{"--csv"}, "1,80,480\n1,250,1500\n", StatusSaida::Calculado},  // a cap is no warning of trust
+        {{"--csv"}, "1,80,480\n1,10,-273.15\n", StatusSaida::Aviso},
+        {{"--csv"}, "1,10,-273.15\n1,abc,1\n", StatusSaida::ErroDeCalculo},
+        {{"--csv", "--estrito"}, "1,80,480\n1,10,-273.15\n", StatusSaida::ErroDeCalculo},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(Rotulo(caso.argumentos) + caso.entrada);
+        EXPECT_EQ(Executar(PROGRAMA, caso.argumentos, caso.entrada, LOCALIDADE_C).status, Status(caso.status));
+    }
 
     const std::string inexistente = bom.Caminho() + ".nao-existe";
     e = Executar(PROGRAMA, {"--csv", inexistente}, "", LOCALIDADE_C);
-    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(e.status, Status(StatusSaida::ErroDeUso));
     EXPECT_EQ(e.saida, "");
     EXPECT_EQ(e.erros, "aquatab-cli: não foi possível abrir '" + inexistente + "': No such file or directory\n");
 
     const std::string pasta = std::filesystem::temp_directory_path().string();
     e = Executar(PROGRAMA, {"--csv", pasta}, "", LOCALIDADE_C);
-    EXPECT_EQ(e.status, 2);
+    EXPECT_EQ(e.status, Status(StatusSaida::ErroDeUso));
     EXPECT_EQ(e.saida, "");
     EXPECT_NE(e.erros.find("não foi possível ler '" + pasta + "'"), std::string::npos) << e.erros;
+}
+
+TEST(Lote, ArquivoComNomeDeOpcaoDepoisDeDoisTracos)
+{
+    const std::string nome = "-lote-" + std::to_string(::getpid()) + ".csv";
+    std::ofstream(nome) << "4,10,0.5\n";
+    const Execucao e = Executar(PROGRAMA, {"--csv", "--", nome}, "", LOCALIDADE_C);
+    std::filesystem::remove(nome);
+    EXPECT_EQ(e.status, Status(StatusSaida::Calculado)) << e.erros;
+    EXPECT_TRUE(e.saida.ends_with(",2,,\n")) << e.saida;
+}
+
+TEST(Lote, LinhaSeparadaPorTabulacoesFalhaEPedeVirgulas)
+{
+    const Execucao e = Executar(PROGRAMA, {"--csv"}, "1\t80\t480\n", LOCALIDADE_C);
+    EXPECT_EQ(e.status, Status(StatusSaida::ErroDeCalculo));
+    EXPECT_EQ(e.saida, std::string(CABECALHO) +
+                           "1\t80\t480,,,,,,,,,,,,,\"Esperados 3 campos separados por vírgula "
+                           "(opcao,pressao_bar,valor), lidos 1.\"\n");
+}
+
+TEST(Lote, ZerosSemFimDeLinhaDaoUmaLinhaQueFalha)
+{
+    const std::string zeros(2 * 1024 * 1024, '\0');
+    Execucao e = Executar(PROGRAMA, {"--csv"}, zeros, LOCALIDADE_C);
+    EXPECT_EQ(e.status, Status(StatusSaida::ErroDeCalculo));
+    EXPECT_EQ(e.saida, std::string(CABECALHO) + ",,,,,,,,,,,,,Campo com mais de 4096 bytes.\n");
+    e = Executar(PROGRAMA, {"--csv"}, zeros + "\n4,10,0.5\n" + std::string(100000, ',') + "\n", LOCALIDADE_C);
+    EXPECT_EQ(e.status, Status(StatusSaida::ErroDeCalculo));
+    EXPECT_NE(e.saida.find("\n4,10,0.5,0.0977860"), std::string::npos) << "the batch goes on";
+    EXPECT_TRUE(e.saida.ends_with("\n,,,,,,,,,,,,,Linha com mais de 65536 bytes.\n")) << e.saida.substr(0, 500);
+}
+
+TEST(Lote, MesmaSaidaParaQualquerNumeroDeTarefas)
+{
+    std::string entrada;
+    for (int i = 0; i < 300; ++i)
+        entrada += std::string(LOTE_MISTO) + "1,10,-273.15\n1,250,1500\n";
+    const Execucao um = Executar(PROGRAMA, {"--csv", "--tarefas", "1"}, entrada, LOCALIDADE_C);
+    EXPECT_EQ(um.status, Status(StatusSaida::ErroDeCalculo));
+    for (const char* tarefas : {"2", "3", "8"}) {
+        SCOPED_TRACE(tarefas);
+        const Execucao e = Executar(PROGRAMA, {"--csv", "--tarefas", tarefas}, entrada, LOCALIDADE_C);
+        EXPECT_EQ(e.status, um.status);
+        EXPECT_TRUE(e.saida == um.saida) << "the output differs";
+        EXPECT_TRUE(e.erros == um.erros) << "the diagnostic lines differ";
+    }
+}
+
+// The child's file after the signal, and how the child ended.
+struct Terminado {
+    bool pelSinal = false;
+    int sinal = 0;
+    std::string antes;   // the file before the signal
+    std::string depois;  // and after
+};
+
+Terminado MatarFilho(int sinal)
+{
+    Terminado t;
+    char nome[] = "/tmp/aquatab-sinal-XXXXXX";
+    const int arquivo = ::mkstemp(nome);
+    ::unlink(nome);
+    int erros[2];
+    if (arquivo < 0 || ::pipe(erros) != 0)
+        return t;
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::dup2(arquivo, STDOUT_FILENO);
+        ::dup2(erros[1], STDERR_FILENO);
+        ::close(erros[0]);
+        ::execl(AQUATAB_FILHO_SINAL, AQUATAB_FILHO_SINAL, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(erros[1]);
+    char pronto[16] = {};
+    const ssize_t n = ::read(erros[0], pronto, sizeof pronto - 1);  // the child has its line buffered
+    auto conteudo = [&] {
+        std::string texto;
+        char bloco[256];
+        ssize_t lidos;
+        for (off_t posicao = 0; (lidos = ::pread(arquivo, bloco, sizeof bloco, posicao)) > 0; posicao += lidos)
+            texto.append(bloco, static_cast<std::size_t>(lidos));
+        return texto;
+    };
+    if (n > 0 && std::string(pronto) == "pronto\n") {
+        t.antes = conteudo();
+        ::kill(filho, sinal);
+    } else {
+        ::kill(filho, SIGKILL);
+    }
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    t.pelSinal = WIFSIGNALED(estado);
+    t.sinal = t.pelSinal ? WTERMSIG(estado) : 0;
+    t.depois = conteudo();
+    ::close(erros[0]);
+    ::close(arquivo);
+    return t;
+}
+
+TEST(Sinal, TerminoEInterrupcaoEscrevemOBufferEEncerramPeloSinal)
+{
+    for (const int sinal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(sinal));
+        const Terminado t = MatarFilho(sinal);
+        EXPECT_EQ(t.antes, "") << "the line was still in the buffer";
+        EXPECT_EQ(t.depois, std::string(NAO_CONVERGIU) + "\r\n");
+        EXPECT_TRUE(t.pelSinal);
+        EXPECT_EQ(t.sinal, sinal) << "the default action ends it, as without a handler";
+    }
 }
 
 }  // namespace

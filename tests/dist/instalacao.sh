@@ -58,7 +58,8 @@ done
 
 # Nothing else, and nothing outside the prefix.
 lista=$(printf '%s\n' $esperados | sed 's/|.*//' | sort)
-achados=$(cd "$prefixo" && find . -type f | sed 's|^\./||' | sort)
+# The Python module, when built, is checked by its own tests (python/tests).
+achados=$(cd "$prefixo" && find . -type f | sed 's|^\./||' | grep -v '^lib/python3[^/]*/' | sort)
 extras=$(printf '%s\n' "$achados" | grep -vxF "$lista")
 [ -z "$extras" ] || falha "installed but not expected: $extras"
 if [ -r "$construcao/install_manifest.txt" ]; then

@@ -1,8 +1,12 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +32,22 @@ std::string Falha(void (*calculo)())
     return "(no fault)";
 }
 
-TEST(PontoFlutuante, FaultsBecomeErrorsWithTheirMessages)
+// The behaviours both modes share: trapping (false) and checking flags (true).
+class AmbosOsModos : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam())
+            modo_.emplace();
+    }
+
+    std::optional<ModoSemArmadilhas> modo_;
+};
+
+INSTANTIATE_TEST_SUITE_P(PontoFlutuante, AmbosOsModos, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "SemArmadilhas" : "Armadilhas"; });
+
+TEST_P(AmbosOsModos, FaultsBecomeErrorsWithTheirMessages)
 {
     struct Caso {
         const char* nome;
@@ -49,7 +68,7 @@ TEST(PontoFlutuante, FaultsBecomeErrorsWithTheirMessages)
         EXPECT_EQ(Falha(c.calculo), c.mensagem) << c.nome;
 }
 
-TEST(PontoFlutuante, UnderflowDenormalsAndInexactStaySilent)
+TEST_P(AmbosOsModos, UnderflowDenormalsAndInexactStaySilent)
 {
     double r = 0;
     CalculoProtegido([&] {
@@ -91,9 +110,14 @@ TEST(PontoFlutuante, FaultStopsTheComputationAtOnce)
     EXPECT_EQ(passos, 1);
 }
 
-TEST(PontoFlutuante, OtherErrorsPassThroughAndRestoreTheEnvironment)
+TEST_P(AmbosOsModos, OtherErrorsPassThroughAndRestoreTheEnvironment)
 {
-    EXPECT_THROW(CalculoProtegido([] { throw ErroCalculo("x"); }), ErroCalculo);
+    try {
+        CalculoProtegido([] { throw ErroCalculo("x"); });
+        ADD_FAILURE() << "no error";
+    } catch (const ErroCalculo& e) {
+        EXPECT_STREQ(e.what(), "x");
+    }
     EXPECT_EQ(fegetexcept(), 0);
 }
 
@@ -115,7 +139,7 @@ Palavras Ler()
 // A caller with an unusual setting: double precision, rounding upward and a
 // flag already raised in both units. Inside, extended precision and rounding
 // to nearest; afterwards every bit is back, after a fault as well.
-TEST(PontoFlutuante, CallersSettingIsRestoredBitForBit)
+TEST_P(AmbosOsModos, CallersSettingIsRestoredBitForBit)
 {
     fenv_t original;
     fegetenv(&original);
@@ -174,6 +198,163 @@ TEST(PontoFlutuante, NestedComputationKeepsTheOuterProtection)
     const Palavras depois = Ler();
     EXPECT_EQ(depois.controle, antes.controle);
     EXPECT_EQ(depois.mxcsr, antes.mxcsr);
+}
+
+// ---------------------------------------------------------------------------
+// Checking flags instead of trapping
+
+// A SIGFPE handler of the host's own, in place while a test runs.
+volatile std::sig_atomic_t sinaisDoHospedeiro = 0;
+
+void TratadorDoHospedeiro(int)
+{
+    sinaisDoHospedeiro = sinaisDoHospedeiro + 1;
+}
+
+class SemArmadilhas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        struct sigaction acao;
+        std::memset(&acao, 0, sizeof acao);
+        acao.sa_handler = TratadorDoHospedeiro;
+        sigemptyset(&acao.sa_mask);
+        sigaction(SIGFPE, &acao, &anterior_);
+        sinaisDoHospedeiro = 0;
+    }
+
+    void TearDown() override
+    {
+        struct sigaction atual;
+        sigaction(SIGFPE, &anterior_, &atual);
+        EXPECT_EQ(atual.sa_handler, &TratadorDoHospedeiro) << "the host's handler was replaced";
+        EXPECT_EQ(sinaisDoHospedeiro, 0) << "a fault reached the host's handler";
+    }
+
+    struct sigaction anterior_;
+    ModoSemArmadilhas modo_;
+};
+
+TEST_F(SemArmadilhas, TheComputationRunsOnAndTheFaultIsRaisedAtTheEnd)
+{
+    volatile int passos = 0;
+    bool mascaradas = false;
+    try {
+        CalculoProtegido([&] {
+            mascaradas = fegetexcept() == 0;
+            passos = passos + 1;
+            volatile double r = zero / zero;
+            (void)r;
+            passos = passos + 1;
+        });
+        ADD_FAILURE() << "no error";
+    } catch (const ErroPontoFlutuante& e) {
+        EXPECT_STREQ(e.what(), "Invalid floating point operation");
+    }
+    EXPECT_TRUE(mascaradas);
+    EXPECT_EQ(passos, 2);
+}
+
+// Under the traps the fault would have stopped the computation before the
+// error that its NaN or infinity led to: the fault is the one reported.
+TEST_F(SemArmadilhas, AFaultBeforeAnErrorWinsOverIt)
+{
+    struct Caso {
+        const char* nome;
+        void (*calculo)();
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"0/0 then a refusal",
+         [] {
+             volatile double r = zero / zero;
+             if (!(r >= 0.0))  // also invalid: an ordered comparison with NaN
+                 throw ErroCalculo("refused");
+         },
+         "Invalid floating point operation"},
+        {"1/0 then a refusal",
+         [] {
+             volatile double r = 1.0 / zero;
+             (void)r;
+             throw ErroCalculo("refused");
+         },
+         "Floating point division by zero"},
+        {"overflow (x87) then an error of another kind",
+         [] {
+             volatile long double r = std::exp(20000.0L + zeroLongo);
+             (void)r;
+             throw ErroES(103);
+         },
+         "Floating point overflow"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Falha(c.calculo), c.mensagem) << c.nome;
+}
+
+// The flags keep no order: of several kinds, the one that usually comes first.
+TEST_F(SemArmadilhas, OfSeveralFaultsTheOneThatLeadsToTheOthersIsReported)
+{
+    struct Caso {
+        const char* nome;
+        void (*calculo)();
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"overflow, then its infinity minus itself",
+         [] {
+             volatile double infinito = enorme * 2.0;
+             volatile double r = infinito - infinito;
+             (void)r;
+         },
+         "Floating point overflow"},
+        {"overflow, 1/inf = 0, then a division by that zero",
+         [] {
+             volatile double infinito = enorme * 2.0;
+             volatile double nada = 1.0 / infinito;
+             volatile double r = 1.0 / nada;
+             (void)r;
+         },
+         "Floating point overflow"},
+        {"0/0 (x87), then 1/0 on another path (SSE)",
+         [] {
+             volatile long double nan = zeroLongo / zeroLongo;
+             volatile double r = 1.0 / zero;
+             (void)nan;
+             (void)r;
+         },
+         "Invalid floating point operation"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Falha(c.calculo), c.mensagem) << c.nome;
+}
+
+TEST_F(SemArmadilhas, GuardsNestAndHoldForTheirThreadOnly)
+{
+    auto continua = [] {
+        volatile int passos = 0;
+        try {
+            CalculoProtegido([&] {
+                volatile double r = 1.0 / zero;
+                (void)r;
+                passos = passos + 1;
+            });
+        } catch (const ErroPontoFlutuante&) {
+        }
+        return passos == 1;
+    };
+    {
+        ModoSemArmadilhas interno;
+        EXPECT_TRUE(continua());
+    }
+    EXPECT_TRUE(continua());
+
+    // Another thread traps: with the handler of the protection, not the host's.
+    struct sigaction doHospedeiro;
+    sigaction(SIGFPE, &anterior_, &doHospedeiro);
+    bool outraContinua = true;
+    std::thread([&] { outraContinua = continua(); }).join();
+    sigaction(SIGFPE, &doHospedeiro, nullptr);
+    EXPECT_FALSE(outraContinua);
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+#include "cli/Opcoes.h"
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+unsigned LerTarefas(std::string_view texto)
+{
+    unsigned n = 0;
+    const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), n);
+    if (erro != std::errc() || fim != texto.data() + texto.size() || n < 1 || n > TAREFAS_MAXIMAS)
+        throw ErroUso("--tarefas espera um número de 1 a " + std::to_string(TAREFAS_MAXIMAS) + ", não '" +
+                      std::string(texto) + "'");
+    return n;
+}
+
+constexpr std::array<DefinicaoOpcao, 5> OPCOES = {{
+    {"csv", 0, "", "lê as linhas CSV de ARQUIVO\n(sem ARQUIVO, ou com \"-\": da entrada padrão)",
+     [](Argumentos& a, std::string_view) { a.csv = true; }},
+    {"tarefas", 0, "N",
+     "com --csv, calcula em N linhas de execução\n(padrão: os núcleos disponíveis; 1: uma só)",
+     [](Argumentos& a, std::string_view v) { a.tarefas = LerTarefas(v); }},
+    {"estrito", 0, "", "um aviso de confiança conta como erro de cálculo\n(com --csv, a linha falha e o aviso vai para erro)",
+     [](Argumentos& a, std::string_view) { a.estrito = true; }},
+    {"help", 'h', "", "mostra esta ajuda", [](Argumentos& a, std::string_view) { a.ajuda = true; }},
+    {"version", 0, "", "mostra o programa e a versão", [](Argumentos& a, std::string_view) { a.versao = true; }},
+}};
+
+bool EhValor(std::string_view argumento)
+{
+    if (argumento.size() < 2 || argumento[0] != '-')
+        return true;
+    const char c = argumento[1];
+    return (c >= '0' && c <= '9') || c == '.' || c == ',';
+}
+
+const DefinicaoOpcao* Procurar(std::string_view longa, char curta)
+{
+    for (const DefinicaoOpcao& opcao : OPCOES)
+        if ((!longa.empty() && opcao.longa == longa) || (curta != 0 && opcao.curta == curta))
+            return &opcao;
+    return nullptr;
+}
+
+}  // namespace
+
+std::span<const DefinicaoOpcao> Opcoes()
+{
+    return OPCOES;
+}
+
+Argumentos LerArgumentos(int argc, char** argv)
+{
+    Argumentos argumentos;
+    bool fimDasOpcoes = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argumento = argv[i];
+        if (fimDasOpcoes || EhValor(argumento)) {
+            argumentos.posicionais.push_back(argumento);
+            continue;
+        }
+        if (argumento == "--") {
+            fimDasOpcoes = true;
+            continue;
+        }
+        const DefinicaoOpcao* opcao = nullptr;
+        std::string_view nome = argumento;
+        std::optional<std::string_view> valor;
+        if (argumento.starts_with("--")) {
+            nome = argumento.substr(2);
+            if (const std::size_t igual = nome.find('='); igual != std::string_view::npos) {
+                valor = nome.substr(igual + 1);
+                nome = nome.substr(0, igual);
+            }
+            opcao = Procurar(nome, 0);
+        } else if (argumento.size() == 2) {
+            opcao = Procurar({}, argumento[1]);
+        }
+        if (opcao == nullptr)
+            throw ErroUso("opção desconhecida: " + std::string(argumento));
+        const std::string nomeCompleto = "--" + std::string(opcao->longa);
+        if (opcao->valor.empty()) {
+            if (valor)
+                throw ErroUso("a opção " + nomeCompleto + " não leva valor");
+            opcao->aplicar(argumentos, {});
+            continue;
+        }
+        if (!valor) {
+            if (i + 1 >= argc)
+                throw ErroUso("a opção " + nomeCompleto + " precisa de um valor (" + std::string(opcao->valor) + ")");
+            valor = argv[++i];
+        }
+        opcao->aplicar(argumentos, *valor);
+    }
+    return argumentos;
+}

@@ -1,0 +1,254 @@
+#include "python/CalculoEmLote.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+#include <sched.h>
+
+#include "core/Th2o_1r.h"
+#include "platform/Conversoes.h"
+#include "platform/Erros.h"
+
+namespace {
+
+constexpr char SEPARADOR[] = "; ";              // between warnings, between diagnostic lines
+constexpr std::size_t BLOCO_MAXIMO = 256;        // elements a thread takes at a time
+constexpr std::size_t BLOCOS_POR_THREAD = 8;     // so that a slow block does not hold the others up
+constexpr std::size_t ELEMENTOS_POR_THREAD = 32; // fewer per thread: starting it costs more than it saves
+
+std::string TextoDoReal(double x)
+{
+    char texto[32];
+    return std::string(texto, std::to_chars(texto, texto + sizeof texto, x).ptr);
+}
+
+// The window could not have been given this number: its text is refused by
+// the window's own conversion, with the message that gives.
+[[noreturn]] void RecusarReal(double x)
+{
+    const std::string texto = TextoDoReal(x);
+    TextoParaReal(texto, '.');
+    throw ErroConversao(texto);
+}
+
+[[noreturn]] void RecusarInteiro(const std::string& texto)
+{
+    TextoParaInteiro(texto);
+    throw ErroConversao(texto);
+}
+
+int32_t Opcao(const OpcaoDada& dada)
+{
+    constexpr int64_t MENOR = std::numeric_limits<int32_t>::min();
+    constexpr int64_t MAIOR = std::numeric_limits<int32_t>::max();
+    if (dada.inteira) {
+        if (dada.inteiro < MENOR || dada.inteiro > MAIOR)
+            RecusarInteiro(std::to_string(dada.inteiro));
+        return static_cast<int32_t>(dada.inteiro);
+    }
+    const double x = dada.real;
+    if (!(x >= static_cast<double>(MENOR) && x <= static_cast<double>(MAIOR)) || x != std::trunc(x))
+        RecusarInteiro(TextoDoReal(x));
+    return static_cast<int32_t>(x);
+}
+
+void Acrescentar(std::string& texto, std::string_view parte)
+{
+    if (!texto.empty())
+        texto += SEPARADOR;
+    texto += parte;
+}
+
+void Avisos(const EstadoCalculado& c, std::string& avisos)
+{
+    // In the order of the batch's aviso column: the state's warnings, then the caps.
+    avisos.clear();
+    if (const std::string doEstado = TextoDosAvisos(c.estado, SEPARADOR); !doEstado.empty())
+        Acrescentar(avisos, doEstado);
+    if (c.pressaoLimitada)
+        Acrescentar(avisos, AVISO_PRESSAO_LIMITADA);
+    if (c.temperaturaLimitada)
+        Acrescentar(avisos, AVISO_TEMPERATURA_LIMITADA);
+}
+
+void Falhar(ResultadoElemento& r, ResultadoElemento::Falha falha, const std::exception& erro)
+{
+    r.falha = falha;
+    r.mensagem = TextoCaixaErro(erro.what());
+}
+
+OpcaoDada OpcaoDoElemento(const EntradasLote& e, std::size_t i)
+{
+    OpcaoDada dada;
+    if (e.opcoesInteiras != nullptr) {
+        dada.inteiro = e.opcoesInteiras[i];
+    } else {
+        dada.inteira = false;
+        dada.real = e.opcoesReais[i];
+    }
+    return dada;
+}
+
+// One thread's share: blocks taken from `proximo` until none is left.
+struct Trabalho {
+    Trabalho(FuncaoDoPar funcao, const EntradasLote& entradas, SaidasLote& saidas, std::size_t bloco)
+        : funcao(funcao), entradas(entradas), saidas(saidas), bloco(bloco)
+    {
+    }
+
+    FuncaoDoPar funcao;
+    const EntradasLote& entradas;
+    SaidasLote& saidas;
+    std::size_t bloco;
+    std::atomic<std::size_t> proximo{0};
+    std::mutex trava;  // over the texts of `saidas` and `erro`
+    std::exception_ptr erro;
+
+    void Executar()
+    {
+        try {
+            Blocos();
+        } catch (...) {
+            const std::lock_guard<std::mutex> t(trava);
+            if (!erro)
+                erro = std::current_exception();
+        }
+    }
+
+    void Blocos()
+    {
+        const ModosDoHospedeiro modos;
+        ResultadoElemento r;
+        SaidasLote textos;  // this thread's, handed over at the end
+        const std::size_t n = entradas.n;
+        for (;;) {
+            const std::size_t inicio = proximo.fetch_add(bloco);
+            if (inicio >= n)
+                break;
+            const std::size_t fim = std::min(n, inicio + bloco);
+            for (std::size_t i = inicio; i < fim; ++i) {
+                CalcularElemento(funcao, OpcaoDoElemento(entradas, i), entradas.a[i], entradas.b[i], r);
+                Guardar(i, r, textos);
+            }
+        }
+        const std::lock_guard<std::mutex> t(trava);
+        using Textos = std::vector<std::pair<std::size_t, std::string>> SaidasLote::*;
+        for (const Textos lista : {&SaidasLote::erros, &SaidasLote::avisos, &SaidasLote::diagnosticos})
+            std::move((textos.*lista).begin(), (textos.*lista).end(), std::back_inserter(saidas.*lista));
+    }
+
+    void Guardar(std::size_t i, ResultadoElemento& r, SaidasLote& textos)
+    {
+        const bool ok = r.falha == ResultadoElemento::Falha::nenhuma;
+        const EstadoJanela& estado = r.calculado.estado;
+        for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k)
+            saidas.valores[k][i] =
+                ok ? static_cast<double>(estado.*CAMPOS_ESTADO[k].membro) : std::numeric_limits<double>::quiet_NaN();
+        saidas.regiao[i] = ok ? estado.regiao : 0;
+        saidas.falhou[i] = !ok;
+        saidas.naoConvergiu[i] = ok && estado.naoConvergiu;
+        saidas.foraDaFaixa[i] = ok && estado.foraDaFaixa;
+        saidas.pressaoLimitada[i] = ok && r.calculado.pressaoLimitada;
+        saidas.temperaturaLimitada[i] = ok && r.calculado.temperaturaLimitada;
+        if (!ok)
+            textos.erros.emplace_back(i, std::move(r.mensagem));
+        if (!r.avisos.empty())
+            textos.avisos.emplace_back(i, std::move(r.avisos));
+        if (!r.diagnostico.empty())
+            textos.diagnosticos.emplace_back(i, std::move(r.diagnostico));
+    }
+};
+
+}  // namespace
+
+EstadoCalculado CalcularOpcao(int32_t opcao, double pressaoBar, double valor)
+{
+    const PedidoCalculo pedido = PedidoDeNumeros(opcao, pressaoBar, valor);
+    return {CalcularEstadoJanelaReentrante(pedido), pedido.pressaoLimitada, pedido.temperaturaLimitada};
+}
+
+void CalcularElemento(FuncaoDoPar funcao, const OpcaoDada& opcao, double a, double b, ResultadoElemento& r)
+{
+    using Falha = ResultadoElemento::Falha;
+    r.falha = Falha::nenhuma;
+    r.mensagem.clear();
+    r.avisos.clear();
+    r.diagnostico.clear();
+    ColetaDiagnostico coleta;
+    try {
+        const int32_t o = Opcao(opcao);
+        if (!std::isfinite(a))
+            RecusarReal(a);
+        if (!std::isfinite(b))
+            RecusarReal(b);
+        r.calculado = funcao(o, a, b);
+        Avisos(r.calculado, r.avisos);
+    } catch (const ErroPontoFlutuante& e) {
+        // The computation ran on past the fault: whatever it kept for the next
+        // one at this pressure, and the lines it wrote after the fault, are
+        // not those of the traps.
+        EsquecerSaturacao();
+        Falhar(r, Falha::pontoFlutuante, e);
+        return;
+    } catch (const ErroCalculo& e) {
+        Falhar(r, Falha::calculo, e);
+    } catch (const ErroConversao& e) {
+        Falhar(r, Falha::conversao, e);
+    } catch (const ErroES& e) {
+        Falhar(r, Falha::es, e);
+    } catch (const Erro& e) {
+        Falhar(r, Falha::outra, e);
+    }
+    for (const std::string& linha : coleta.linhas)
+        Acrescentar(r.diagnostico, linha);
+}
+
+unsigned NucleosDisponiveis()
+{
+    cpu_set_t nucleos;
+    if (sched_getaffinity(0, sizeof nucleos, &nucleos) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&nucleos)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void CalcularLote(FuncaoDoPar funcao, const EntradasLote& entradas, SaidasLote& saidas, unsigned threads)
+{
+    const std::size_t n = entradas.n;
+    const std::size_t usadas =
+        std::clamp<std::size_t>((n + ELEMENTOS_POR_THREAD - 1) / ELEMENTOS_POR_THREAD, 1, std::max(1u, threads));
+    Trabalho trabalho{funcao, entradas, saidas,
+                      std::clamp<std::size_t>(n / (usadas * BLOCOS_POR_THREAD), 1, BLOCO_MAXIMO)};
+    std::vector<std::thread> outras;
+    outras.reserve(usadas - 1);
+    try {
+        for (std::size_t k = 1; k < usadas; ++k)
+            outras.emplace_back([&trabalho] { trabalho.Executar(); });
+    } catch (...) {
+        // No thread to spare: the ones started and this one do it all.
+    }
+    trabalho.Executar();
+    for (std::thread& t : outras)
+        t.join();
+    if (trabalho.erro)
+        std::rethrow_exception(trabalho.erro);
+}
+
+double SegundosPorEstado(FuncaoDoPar funcao, int32_t opcao, double a, double b, int repeticoes)
+{
+    const ModosDoHospedeiro modos;
+    ResultadoElemento r;
+    OpcaoDada dada;
+    dada.inteiro = opcao;
+    const auto inicio = std::chrono::steady_clock::now();
+    for (int k = 0; k < repeticoes; ++k)
+        CalcularElemento(funcao, dada, a, b, r);
+    const std::chrono::duration<double> decorrido = std::chrono::steady_clock::now() - inicio;
+    return decorrido.count() / std::max(1, repeticoes);
+}

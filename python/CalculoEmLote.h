@@ -1,0 +1,121 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/Calculo.h"
+#include "platform/Diagnostico.h"
+#include "platform/PontoFlutuante.h"
+
+// The states of the Python module, computed without the interpreter: one
+// element on the calling thread, or many on all cores. Nothing here touches a
+// Python object, so it all runs with the interpreter's lock released.
+
+// A property of a state, in the window's units, as the module names it.
+struct CampoEstado {
+    const char* nome;
+    const char* descricao;
+    long double EstadoJanela::*membro;
+};
+
+// The eight output boxes of the window, in the order of the batch columns.
+inline constexpr CampoEstado CAMPOS_ESTADO[] = {
+    {"volume", "volume específico, m³/kg", &EstadoJanela::volume},
+    {"temperatura", "temperatura, °C", &EstadoJanela::temperatura},
+    {"pressao", "pressão, bar", &EstadoJanela::pressao},
+    {"energia", "energia interna específica, kJ/kg", &EstadoJanela::energia},
+    {"entalpia", "entalpia específica, kJ/kg", &EstadoJanela::entalpia},
+    {"entropia", "entropia específica, kJ/(kg K)", &EstadoJanela::entropia},
+    {"exergia", "exergia física (módulo; estado morto 1,01325 bar e 298,15 K), kJ/kg", &EstadoJanela::exergia},
+    {"metatitulo", "(meta)título: < 0 líquido comprimido, 0 a 1 mistura, > 1 vapor", &EstadoJanela::metatitulo},
+};
+inline constexpr std::size_t NUMERO_DE_CAMPOS = std::size(CAMPOS_ESTADO);
+
+// A state with the caps its request met.
+struct EstadoCalculado {
+    EstadoJanela estado;
+    bool pressaoLimitada = false;
+    bool temperaturaLimitada = false;
+};
+
+// Computes the state of a pair from its two given values (and the option, for
+// the pairs that are options of the window); raises the calculation's errors.
+using FuncaoDoPar = EstadoCalculado (*)(int32_t opcao, double a, double b);
+
+// The window's options: a is the pressure in bar, b the option's value.
+EstadoCalculado CalcularOpcao(int32_t opcao, double pressaoBar, double valor);
+
+// The option of an element as the caller gave it: an integer, or a real that
+// has to be one.
+struct OpcaoDada {
+    bool inteira = true;
+    int64_t inteiro = 0;
+    double real = 0.0;
+};
+
+// What one element gives: a state, or the error box text of its failure.
+struct ResultadoElemento {
+    enum class Falha : uint8_t { nenhuma, calculo, pontoFlutuante, conversao, es, outra };
+
+    Falha falha = Falha::nenhuma;
+    std::string mensagem;
+    EstadoCalculado calculado;
+    std::string avisos;       // the warnings of the state, joined by "; "
+    std::string diagnostico;  // its diagnostic lines, joined by "; "
+};
+
+// The modes of a thread that computes inside a host process: the fault flags
+// are checked instead of trapped (the host keeps its own SIGFPE handler), and
+// diagnostic lines are held for the result instead of written out.
+struct ModosDoHospedeiro {
+    ModoSemArmadilhas semArmadilhas;
+    RetencaoDiagnostico retencao;
+};
+
+// Computes one element on the calling thread, which holds ModosDoHospedeiro.
+// A NaN, an infinity or an option that is not a 32-bit integer is refused
+// with the message the window's conversions give its text.
+void CalcularElemento(FuncaoDoPar funcao, const OpcaoDada& opcao, double a, double b,
+                      ResultadoElemento& resultado);
+
+// The inputs of an array call, already broadcast to n elements, contiguous.
+struct EntradasLote {
+    std::size_t n = 0;
+    const int64_t* opcoesInteiras = nullptr;  // one of the two
+    const double* opcoesReais = nullptr;
+    const double* a = nullptr;
+    const double* b = nullptr;
+};
+
+// The outputs of an array call, n elements each; a failed element has NaN
+// values, region 0 and false flags.
+struct SaidasLote {
+    std::array<double*, NUMERO_DE_CAMPOS> valores{};
+    int32_t* regiao = nullptr;
+    bool* falhou = nullptr;
+    bool* naoConvergiu = nullptr;
+    bool* foraDaFaixa = nullptr;
+    bool* pressaoLimitada = nullptr;
+    bool* temperaturaLimitada = nullptr;
+    // The texts of the elements that have one, by index, in no order.
+    std::vector<std::pair<std::size_t, std::string>> erros;
+    std::vector<std::pair<std::size_t, std::string>> avisos;
+    std::vector<std::pair<std::size_t, std::string>> diagnosticos;
+};
+
+// Processors this process may run on.
+unsigned NucleosDisponiveis();
+
+// Computes every element, on up to `threads` threads (the calling one among
+// them), each taking blocks of consecutive elements; the results do not
+// depend on the number of threads.
+void CalcularLote(FuncaoDoPar funcao, const EntradasLote& entradas, SaidasLote& saidas, unsigned threads);
+
+// Seconds one state takes on this thread, the mean of `repeticoes`
+// computations (the module's own cost, without the interpreter).
+double SegundosPorEstado(FuncaoDoPar funcao, int32_t opcao, double a, double b, int repeticoes);

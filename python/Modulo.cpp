@@ -1,0 +1,532 @@
+// The Python module aquatab: the states of the window, in its units, from
+// Python numbers or numpy arrays.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include "python/CalculoEmLote.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The pairs of estado_par: one entry each.
+
+struct Par {
+    const char* nome;
+    int32_t opcao;  // passed to the function; the window's option for the pairs it has
+    FuncaoDoPar funcao;
+    const char* descricao;
+};
+
+constexpr Par PARES[] = {
+    {"pt", 1, CalcularOpcao, "a = pressão (bar), b = temperatura (°C)"},
+    {"ph", 2, CalcularOpcao, "a = pressão (bar), b = entalpia (kJ/kg)"},
+    {"ps", 3, CalcularOpcao, "a = pressão (bar), b = entropia (kJ/(kg K))"},
+    {"px", 4, CalcularOpcao, "a = pressão (bar), b = título (0 a 1)"},
+};
+
+std::string NomesDosPares()
+{
+    std::string nomes;
+    for (const Par& par : PARES) {
+        if (!nomes.empty())
+            nomes += ", ";
+        nomes += par.nome;
+    }
+    return nomes;
+}
+
+const Par& ParDeNome(std::string_view nome)
+{
+    for (const Par& par : PARES)
+        if (nome == par.nome)
+            return par;
+    throw py::value_error("par desconhecido: '" + std::string(nome) + "' (use " + NomesDosPares() + ")");
+}
+
+// ---------------------------------------------------------------------------
+// Exceptions
+
+// Held for the life of the process (the module keeps them too): nothing of
+// the interpreter's may be released by a static destructor after it ends.
+struct Excecoes {
+    py::handle erro, calculo, pontoFlutuante, conversao, es;
+};
+
+Excecoes& Tipos()
+{
+    static Excecoes tipos;
+    return tipos;
+}
+
+py::handle NovaExcecao(py::module_& m, const char* nome, py::tuple bases, const char* descricao)
+{
+    const std::string completo = std::string("aquatab.") + nome;
+    py::dict atributos;
+    atributos["__doc__"] = descricao;
+    py::object tipo = py::reinterpret_steal<py::object>(
+        PyErr_NewException(completo.c_str(), bases.ptr(), atributos.ptr()));
+    if (!tipo)
+        throw py::error_already_set();
+    m.attr(nome) = tipo;
+    return tipo.release();
+}
+
+[[noreturn]] void Levantar(const ResultadoElemento& r)
+{
+    using Falha = ResultadoElemento::Falha;
+    const Excecoes& t = Tipos();
+    PyObject* tipo = t.erro.ptr();
+    switch (r.falha) {
+    case Falha::calculo: tipo = t.calculo.ptr(); break;
+    case Falha::pontoFlutuante: tipo = t.pontoFlutuante.ptr(); break;
+    case Falha::conversao: tipo = t.conversao.ptr(); break;
+    case Falha::es: tipo = t.es.ptr(); break;
+    default: break;
+    }
+    PyErr_SetString(tipo, r.mensagem.c_str());
+    throw py::error_already_set();
+}
+
+// ---------------------------------------------------------------------------
+// One state
+
+struct Estado {
+    std::array<double, NUMERO_DE_CAMPOS> valores;
+    int32_t regiao;
+    bool naoConvergiu;
+    bool foraDaFaixa;
+    bool pressaoLimitada;
+    bool temperaturaLimitada;
+    std::string avisos;
+    std::string diagnostico;
+};
+
+// The interpreter's lock, released while a state is computed.
+class SemGil {
+public:
+    SemGil() : estado_(PyEval_SaveThread()) {}
+    ~SemGil() { PyEval_RestoreThread(estado_); }
+    SemGil(const SemGil&) = delete;
+    SemGil& operator=(const SemGil&) = delete;
+
+private:
+    PyThreadState* estado_;
+};
+
+Estado UmEstado(FuncaoDoPar funcao, const OpcaoDada& opcao, double a, double b)
+{
+    ResultadoElemento r;
+    {
+        const SemGil semGil;
+        const ModosDoHospedeiro modos;
+        CalcularElemento(funcao, opcao, a, b, r);
+    }
+    if (r.falha != ResultadoElemento::Falha::nenhuma)
+        Levantar(r);
+    Estado e;
+    const EstadoJanela& janela = r.calculado.estado;
+    for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k)
+        e.valores[k] = static_cast<double>(janela.*CAMPOS_ESTADO[k].membro);
+    e.regiao = janela.regiao;
+    e.naoConvergiu = janela.naoConvergiu;
+    e.foraDaFaixa = janela.foraDaFaixa;
+    e.pressaoLimitada = r.calculado.pressaoLimitada;
+    e.temperaturaLimitada = r.calculado.temperaturaLimitada;
+    e.avisos = std::move(r.avisos);
+    e.diagnostico = std::move(r.diagnostico);
+    return e;
+}
+
+// ---------------------------------------------------------------------------
+// Arrays of states
+
+// The result of an array call: one array per property, all of one shape.
+struct Estados {
+    py::dict campos;
+    py::tuple forma;
+};
+
+// The names that are not properties of the window's boxes, in the order
+// as_dict gives them.
+constexpr const char* NOME_REGIAO = "regiao";
+constexpr const char* NOME_FALHOU = "falhou";
+constexpr const char* NOME_ERRO = "erro";
+constexpr const char* NOME_NAO_CONVERGIU = "nao_convergiu";
+constexpr const char* NOME_FORA_DA_FAIXA = "fora_da_faixa";
+constexpr const char* NOME_PRESSAO_LIMITADA = "pressao_limitada";
+constexpr const char* NOME_TEMPERATURA_LIMITADA = "temperatura_limitada";
+constexpr const char* NOME_AVISOS = "avisos";
+constexpr const char* NOME_DIAGNOSTICO = "diagnostico";
+
+// Looked up at every call with arrays (in sys.modules after the first): plain
+// numbers need no numpy, and no static waits on an import that may hand the
+// interpreter's lock to another thread.
+py::module_ Numpy()
+{
+    return py::module_::import("numpy");
+}
+
+// A numpy object array of the shape, "" everywhere but at the given indices.
+py::array Textos(const py::tuple& forma, std::vector<std::pair<std::size_t, std::string>>& textos,
+                 std::size_t n)
+{
+    py::array a = Numpy().attr("empty")(forma, py::arg("dtype") = py::dtype("O"));
+    auto** celulas = static_cast<PyObject**>(a.mutable_data());
+    const py::str vazio("");
+    for (std::size_t i = 0; i < n; ++i) {
+        Py_XDECREF(celulas[i]);
+        celulas[i] = py::object(vazio).release().ptr();
+    }
+    for (auto& [i, texto] : textos) {
+        py::str s(texto);
+        Py_XDECREF(celulas[i]);
+        celulas[i] = s.release().ptr();
+    }
+    return a;
+}
+
+template <class T>
+py::array_t<T> Vazio(const py::tuple& forma)
+{
+    std::vector<py::ssize_t> dimensoes;
+    for (const py::handle d : forma)
+        dimensoes.push_back(d.cast<py::ssize_t>());
+    return py::array_t<T>(dimensoes);
+}
+
+bool Inteira(const py::array& a)
+{
+    const char tipo = a.dtype().kind();
+    return tipo == 'i' || tipo == 'u' || tipo == 'b';
+}
+
+py::object MuitosEstados(FuncaoDoPar funcao, const py::array& opcao, const py::array& a, const py::array& b)
+{
+    const py::module_ np = Numpy();
+    const char tipoOpcao = opcao.dtype().kind();
+    if (!Inteira(opcao) && tipoOpcao != 'f')
+        throw py::type_error("opcao deve ser um número inteiro (1 a 4)");
+
+    const py::tuple forma = np.attr("broadcast_shapes")(opcao.attr("shape"), a.attr("shape"), b.attr("shape"));
+    auto contiguo = [&](const py::array& x, const char* tipo) {
+        return py::array(np.attr("ascontiguousarray")(np.attr("broadcast_to")(x, forma), py::arg("dtype") = tipo));
+    };
+    const py::array opcoes = contiguo(opcao, Inteira(opcao) ? "int64" : "float64");
+    const py::array as = contiguo(a, "float64");
+    const py::array bs = contiguo(b, "float64");
+
+    EntradasLote entradas;
+    entradas.n = static_cast<std::size_t>(as.size());
+    if (Inteira(opcao))
+        entradas.opcoesInteiras = static_cast<const int64_t*>(opcoes.data());
+    else
+        entradas.opcoesReais = static_cast<const double*>(opcoes.data());
+    entradas.a = static_cast<const double*>(as.data());
+    entradas.b = static_cast<const double*>(bs.data());
+
+    Estados resultado;
+    resultado.forma = forma;
+    SaidasLote saidas;
+    std::vector<py::array_t<double>> valores;
+    for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k) {
+        valores.push_back(Vazio<double>(forma));
+        saidas.valores[k] = valores.back().mutable_data();
+    }
+    py::array_t<int32_t> regiao = Vazio<int32_t>(forma);
+    saidas.regiao = regiao.mutable_data();
+    std::array<std::pair<const char*, bool* SaidasLote::*>, 5> nomesDosFlags = {{
+        {NOME_FALHOU, &SaidasLote::falhou},
+        {NOME_NAO_CONVERGIU, &SaidasLote::naoConvergiu},
+        {NOME_FORA_DA_FAIXA, &SaidasLote::foraDaFaixa},
+        {NOME_PRESSAO_LIMITADA, &SaidasLote::pressaoLimitada},
+        {NOME_TEMPERATURA_LIMITADA, &SaidasLote::temperaturaLimitada},
+    }};
+    std::vector<py::array_t<bool>> flags;
+    for (const auto& [nome, membro] : nomesDosFlags) {
+        flags.push_back(Vazio<bool>(forma));
+        saidas.*membro = flags.back().mutable_data();
+    }
+
+    {
+        const py::gil_scoped_release semGil;
+        CalcularLote(funcao, entradas, saidas, NucleosDisponiveis());
+    }
+
+    for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k)
+        resultado.campos[CAMPOS_ESTADO[k].nome] = valores[k];
+    resultado.campos[NOME_REGIAO] = regiao;
+    resultado.campos[NOME_FALHOU] = flags[0];
+    resultado.campos[NOME_ERRO] = Textos(forma, saidas.erros, entradas.n);
+    for (std::size_t k = 1; k < flags.size(); ++k)
+        resultado.campos[nomesDosFlags[k].first] = flags[k];
+    resultado.campos[NOME_AVISOS] = Textos(forma, saidas.avisos, entradas.n);
+    resultado.campos[NOME_DIAGNOSTICO] = Textos(forma, saidas.diagnosticos, entradas.n);
+    return py::cast(std::move(resultado));
+}
+
+// ---------------------------------------------------------------------------
+// Arguments: plain Python numbers take the direct path; anything else goes
+// through numpy, and a result of arrays unless every argument is 0-d.
+
+bool NumeroSimples(py::handle x)
+{
+    return PyFloat_CheckExact(x.ptr()) || PyLong_CheckExact(x.ptr());
+}
+
+OpcaoDada OpcaoSimples(py::handle x)
+{
+    OpcaoDada dada;
+    if (PyLong_CheckExact(x.ptr())) {
+        int excesso = 0;
+        dada.inteiro = PyLong_AsLongLongAndOverflow(x.ptr(), &excesso);
+        if (excesso == 0)
+            return dada;
+    }
+    dada.inteira = false;
+    dada.real = PyFloat_AsDouble(x.ptr());
+    if (dada.real == -1.0 && PyErr_Occurred())
+        throw py::error_already_set();
+    return dada;
+}
+
+double RealSimples(py::handle x)
+{
+    const double valor = PyFloat_AsDouble(x.ptr());
+    if (valor == -1.0 && PyErr_Occurred())
+        throw py::error_already_set();
+    return valor;
+}
+
+py::object Calcular(FuncaoDoPar funcao, py::handle opcao, py::handle a, py::handle b)
+{
+    if (NumeroSimples(opcao) && NumeroSimples(a) && NumeroSimples(b))
+        return py::cast(UmEstado(funcao, OpcaoSimples(opcao), RealSimples(a), RealSimples(b)));
+
+    const py::module_ np = Numpy();
+    const py::array opcoes = np.attr("asarray")(opcao);
+    const py::array as = np.attr("asarray")(a, py::arg("dtype") = "float64");
+    const py::array bs = np.attr("asarray")(b, py::arg("dtype") = "float64");
+    if (opcoes.ndim() > 0 || as.ndim() > 0 || bs.ndim() > 0)
+        return MuitosEstados(funcao, opcoes, as, bs);
+    if (!Inteira(opcoes) && opcoes.dtype().kind() != 'f')
+        throw py::type_error("opcao deve ser um número inteiro (1 a 4)");
+    OpcaoDada dada;
+    if (Inteira(opcoes)) {
+        dada.inteiro = opcoes.attr("item")().cast<int64_t>();
+    } else {
+        dada.inteira = false;
+        dada.real = opcoes.attr("item")().cast<double>();
+    }
+    return py::cast(UmEstado(funcao, dada, as.attr("item")().cast<double>(), bs.attr("item")().cast<double>()));
+}
+
+// ---------------------------------------------------------------------------
+// Texts
+
+std::string Repr(const Estado& e)
+{
+    std::string texto = "Estado(";
+    for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k) {
+        texto += CAMPOS_ESTADO[k].nome;
+        texto += '=';
+        texto += py::repr(py::float_(e.valores[k])).cast<std::string>();
+        texto += ", ";
+    }
+    texto += "regiao=" + std::to_string(e.regiao);
+    const std::pair<const char*, bool> flags[] = {{NOME_NAO_CONVERGIU, e.naoConvergiu},
+                                                  {NOME_FORA_DA_FAIXA, e.foraDaFaixa},
+                                                  {NOME_PRESSAO_LIMITADA, e.pressaoLimitada},
+                                                  {NOME_TEMPERATURA_LIMITADA, e.temperaturaLimitada}};
+    for (const auto& [nome, ligado] : flags)
+        if (ligado)
+            texto += std::string(", ") + nome + "=True";
+    if (!e.avisos.empty())
+        texto += ", avisos=" + py::repr(py::str(e.avisos)).cast<std::string>();
+    if (!e.diagnostico.empty())
+        texto += ", diagnostico=" + py::repr(py::str(e.diagnostico)).cast<std::string>();
+    return texto + ")";
+}
+
+py::dict ComoDict(const Estado& e)
+{
+    py::dict d;
+    for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k)
+        d[CAMPOS_ESTADO[k].nome] = e.valores[k];
+    d[NOME_REGIAO] = e.regiao;
+    d[NOME_NAO_CONVERGIU] = e.naoConvergiu;
+    d[NOME_FORA_DA_FAIXA] = e.foraDaFaixa;
+    d[NOME_PRESSAO_LIMITADA] = e.pressaoLimitada;
+    d[NOME_TEMPERATURA_LIMITADA] = e.temperaturaLimitada;
+    d[NOME_AVISOS] = e.avisos;
+    d[NOME_DIAGNOSTICO] = e.diagnostico;
+    return d;
+}
+
+constexpr char DOC_MODULO[] = R"(Propriedades termodinâmicas da água e do vapor, nas unidades da janela.
+
+Os estados vêm do mesmo núcleo do programa AquaTab (equação fundamental de
+Keenan, Keyes, Hill e Moore, 1969), do ponto triplo a 190 bar e 1300 °C.
+Unidades: pressão em bar, temperatura em °C, entalpia e energia em kJ/kg,
+entropia em kJ/(kg K), volume em m³/kg.
+
+    >>> import aquatab
+    >>> e = aquatab.estado(1, 80, 480)      # opção 1: pressão e temperatura
+    >>> e.entalpia, e.regiao
+    (3348.346790299859, 4)
+
+Os argumentos podem ser arrays do numpy (com broadcasting): o resultado é então
+um objeto Estados com um array por propriedade; um elemento que falha tem NaN,
+falhou = True e a mensagem em erro, sem exceção.
+)";
+
+constexpr char DOC_ESTADO[] =
+    R"(estado(opcao: int | ArrayLike, pressao_bar: float | ArrayLike, valor: float | ArrayLike) -> Estado | Estados
+
+O estado de uma opção da janela.
+
+opcao: 1 (pressão e temperatura), 2 (pressão e entalpia), 3 (pressão e entropia)
+    ou 4 (pressão e título).
+pressao_bar: pressão em bar, do ponto triplo a 190 bar (acima de 190 bar o
+    cálculo é feito a 190 bar, com pressao_limitada).
+valor: a segunda propriedade da opção: °C, kJ/kg, kJ/(kg K) ou título (0 a 1);
+    acima de 1300 °C a temperatura é tomada como 1300 °C (temperatura_limitada).
+
+Com números, devolve um Estado ou levanta a exceção com a mensagem da janela:
+ErroCalculo (ValueError), por exemplo "Pressão fora da faixa aceita (do ponto
+triplo a 190 bar).", ErroPontoFlutuante (ValueError, FloatingPointError),
+ErroConversao (ValueError) para NaN, infinito ou opção não inteira, ErroES
+(OSError).
+
+Com arrays, calcula todos os elementos em todos os núcleos, sem o GIL, e
+devolve um Estados; os elementos que falham não levantam exceção.
+)";
+
+std::string DocEstadoPar()
+{
+    std::string doc =
+        "estado_par(par: str, a: float | ArrayLike, b: float | ArrayLike) -> Estado | Estados\n\n"
+        "O estado dado por um par de propriedades, com os mesmos resultados e erros de estado().\n\n"
+        "Pares:\n";
+    for (const Par& par : PARES)
+        doc += std::string("    ") + par.nome + ": " + par.descricao + "\n";
+    doc += "\nOutro par levanta ValueError \"par desconhecido\".\n";
+    return doc;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(aquatab, m)
+{
+    py::options opcoes;
+    opcoes.disable_function_signatures();
+    m.doc() = DOC_MODULO;
+
+    Excecoes& t = Tipos();
+    t.erro = NovaExcecao(m, "Erro", py::make_tuple(py::handle(PyExc_ValueError)),
+                         "Um cálculo que não dá um estado; a mensagem é a da janela.");
+    t.calculo = NovaExcecao(m, "ErroCalculo", py::make_tuple(t.erro),
+                            "Pressão ou opção fora da faixa, título fora de 0 a 1, sistema singular, ...");
+    t.pontoFlutuante =
+        NovaExcecao(m, "ErroPontoFlutuante", py::make_tuple(t.erro, py::handle(PyExc_FloatingPointError)),
+                    "Operação inválida, divisão por zero ou estouro durante o cálculo.");
+    t.conversao = NovaExcecao(m, "ErroConversao", py::make_tuple(t.erro),
+                              "Um número que a janela não aceitaria (NaN, infinito, opção não inteira).");
+    t.es = NovaExcecao(m, "ErroES", py::make_tuple(py::handle(PyExc_OSError)),
+                       "O canal de diagnóstico não pode ser usado (\"I/O error 103.\").");
+
+    py::class_<Estado> estado(m, "Estado", "Um estado, nas unidades da janela.");
+    for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k)
+        estado.def_property_readonly(
+            CAMPOS_ESTADO[k].nome, [k](const Estado& e) { return e.valores[k]; }, CAMPOS_ESTADO[k].descricao);
+    estado
+        .def_readonly(NOME_REGIAO, &Estado::regiao,
+                      "1 líquido comprimido, 2 mistura saturada, 3 vapor superaquecido, 4 acima de 374,136 °C")
+        .def_readonly(NOME_NAO_CONVERGIU, &Estado::naoConvergiu,
+                      "o cálculo não convergiu: os valores são a última aproximação")
+        .def_readonly(NOME_FORA_DA_FAIXA, &Estado::foraDaFaixa,
+                      "temperatura fora de 0 a 1300 °C: os valores são extrapolados")
+        .def_readonly(NOME_PRESSAO_LIMITADA, &Estado::pressaoLimitada, "pressão acima de 190 bar, calculada a 190 bar")
+        .def_readonly(NOME_TEMPERATURA_LIMITADA, &Estado::temperaturaLimitada,
+                      "temperatura acima de 1300 °C, calculada a 1300 °C")
+        .def_readonly(NOME_AVISOS, &Estado::avisos, "os avisos do estado, separados por \"; \" (vazio sem avisos)")
+        .def_readonly(NOME_DIAGNOSTICO, &Estado::diagnostico,
+                      "as linhas de diagnóstico do cálculo, separadas por \"; \" (vazio sem linhas)")
+        .def("como_dict", &ComoDict, "como_dict() -> dict[str, float | int | bool | str]\n\nO estado como dicionário.")
+        .def("__repr__", &Repr);
+
+    py::class_<Estados> estados(m, "Estados",
+                                "Os estados de uma chamada com arrays: um array por propriedade, todos da mesma forma.");
+    auto campo = [](const char* nome) {
+        return [nome](const Estados& e) { return py::object(e.campos[nome]); };
+    };
+    for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k)
+        estados.def_property_readonly(CAMPOS_ESTADO[k].nome, campo(CAMPOS_ESTADO[k].nome),
+                                      (std::string(CAMPOS_ESTADO[k].descricao) + " (NaN onde falhou)").c_str());
+    const std::pair<const char*, const char*> outros[] = {
+        {NOME_REGIAO, "int32: região de cada estado, 0 onde falhou"},
+        {NOME_FALHOU, "bool: o elemento não deu um estado"},
+        {NOME_ERRO, "object (str): a mensagem da janela onde falhou, \"\" nos demais"},
+        {NOME_NAO_CONVERGIU, "bool: o cálculo não convergiu"},
+        {NOME_FORA_DA_FAIXA, "bool: temperatura fora de 0 a 1300 °C"},
+        {NOME_PRESSAO_LIMITADA, "bool: pressão acima de 190 bar, calculada a 190 bar"},
+        {NOME_TEMPERATURA_LIMITADA, "bool: temperatura acima de 1300 °C, calculada a 1300 °C"},
+        {NOME_AVISOS, "object (str): os avisos de cada estado"},
+        {NOME_DIAGNOSTICO, "object (str): as linhas de diagnóstico de cada estado"},
+    };
+    for (const auto& [nome, descricao] : outros)
+        estados.def_property_readonly(nome, campo(nome), descricao);
+    estados
+        .def_property_readonly(
+            "shape", [](const Estados& e) { return e.forma; }, "a forma comum dos arrays")
+        .def("__len__", [](const Estados& e) { return py::len(e.campos[CAMPOS_ESTADO[0].nome]); })
+        .def(
+            "como_dict", [](const Estados& e) { return py::dict(e.campos); },
+            "como_dict() -> dict[str, numpy.ndarray]\n\nOs arrays por nome (por exemplo para pandas.DataFrame).")
+        .def("__repr__", [](const Estados& e) {
+            const py::object falhas = py::array(e.campos[NOME_FALHOU]).attr("sum")();
+            return "Estados(shape=" + py::repr(e.forma).cast<std::string>() +
+                   ", falhas=" + py::str(falhas).cast<std::string>() + ")";
+        });
+
+    m.def(
+        "estado",
+        [](py::handle opcao, py::handle pressaoBar, py::handle valor) {
+            return Calcular(CalcularOpcao, opcao, pressaoBar, valor);
+        },
+        py::arg("opcao"), py::arg("pressao_bar"), py::arg("valor"), DOC_ESTADO);
+
+    static const std::string docPar = DocEstadoPar();
+    m.def(
+        "estado_par",
+        [](const std::string& par, py::handle a, py::handle b) {
+            const Par& p = ParDeNome(par);
+            return Calcular(p.funcao, py::int_(p.opcao), a, b);
+        },
+        py::arg("par"), py::arg("a"), py::arg("b"), docPar.c_str());
+
+    m.def(
+        "_segundos_por_estado",
+        [](int32_t opcao, double a, double b, int repeticoes) {
+            const SemGil semGil;
+            return SegundosPorEstado(CalcularOpcao, opcao, a, b, repeticoes);
+        },
+        py::arg("opcao"), py::arg("a"), py::arg("b"), py::arg("repeticoes"),
+        "_segundos_por_estado(opcao, a, b, repeticoes) -> float\n\n"
+        "Segundos por estado do cálculo em C++, sem o interpretador (para o benchmark).");
+
+    py::tuple pares(std::size(PARES));
+    for (std::size_t k = 0; k < std::size(PARES); ++k)
+        pares[k] = py::str(PARES[k].nome);
+    m.attr("PARES") = pares;
+}

@@ -1,0 +1,153 @@
+"""Propriedades termodinâmicas da água e do vapor, nas unidades da janela.
+
+Pressão em bar, temperatura em °C, energia, entalpia e exergia em kJ/kg,
+entropia em kJ/(kg K), volume em m³/kg.
+"""
+
+from typing import Any, overload
+
+import numpy as np
+from numpy.typing import ArrayLike, NDArray
+
+PARES: tuple[str, ...]
+
+class Erro(ValueError):
+    """Um cálculo que não dá um estado; a mensagem é a da janela."""
+
+class ErroCalculo(Erro):
+    """Pressão ou opção fora da faixa, título fora de 0 a 1, sistema singular, ..."""
+
+class ErroPontoFlutuante(Erro, FloatingPointError):
+    """Operação inválida, divisão por zero ou estouro durante o cálculo."""
+
+class ErroConversao(Erro):
+    """Um número que a janela não aceitaria (NaN, infinito, opção não inteira)."""
+
+class ErroES(OSError):
+    """O canal de diagnóstico não pode ser usado ("I/O error 103.")."""
+
+class Estado:
+    """Um estado, nas unidades da janela."""
+
+    @property
+    def volume(self) -> float:
+        """Volume específico, m³/kg."""
+    @property
+    def temperatura(self) -> float:
+        """Temperatura, °C."""
+    @property
+    def pressao(self) -> float:
+        """Pressão, bar."""
+    @property
+    def energia(self) -> float:
+        """Energia interna específica, kJ/kg."""
+    @property
+    def entalpia(self) -> float:
+        """Entalpia específica, kJ/kg."""
+    @property
+    def entropia(self) -> float:
+        """Entropia específica, kJ/(kg K)."""
+    @property
+    def exergia(self) -> float:
+        """Exergia física (módulo; estado morto 1,01325 bar e 298,15 K), kJ/kg."""
+    @property
+    def metatitulo(self) -> float:
+        """(Meta)título: < 0 líquido comprimido, 0 a 1 mistura, > 1 vapor."""
+    @property
+    def regiao(self) -> int:
+        """1 líquido comprimido, 2 mistura saturada, 3 vapor superaquecido, 4 acima de 374,136 °C."""
+    @property
+    def nao_convergiu(self) -> bool:
+        """O cálculo não convergiu: os valores são a última aproximação."""
+    @property
+    def fora_da_faixa(self) -> bool:
+        """Temperatura fora de 0 a 1300 °C: os valores são extrapolados."""
+    @property
+    def pressao_limitada(self) -> bool:
+        """Pressão acima de 190 bar, calculada a 190 bar."""
+    @property
+    def temperatura_limitada(self) -> bool:
+        """Temperatura acima de 1300 °C, calculada a 1300 °C."""
+    @property
+    def avisos(self) -> str:
+        """Os avisos do estado, separados por "; " (vazio sem avisos)."""
+    @property
+    def diagnostico(self) -> str:
+        """As linhas de diagnóstico do cálculo, separadas por "; " (vazio sem linhas)."""
+    def como_dict(self) -> dict[str, float | int | bool | str]:
+        """O estado como dicionário."""
+
+class Estados:
+    """Os estados de uma chamada com arrays: um array por propriedade, todos da mesma forma.
+
+    Um elemento que falha tem NaN nos valores, regiao 0, falhou True e a
+    mensagem da janela em erro.
+    """
+
+    @property
+    def volume(self) -> NDArray[np.float64]: ...
+    @property
+    def temperatura(self) -> NDArray[np.float64]: ...
+    @property
+    def pressao(self) -> NDArray[np.float64]: ...
+    @property
+    def energia(self) -> NDArray[np.float64]: ...
+    @property
+    def entalpia(self) -> NDArray[np.float64]: ...
+    @property
+    def entropia(self) -> NDArray[np.float64]: ...
+    @property
+    def exergia(self) -> NDArray[np.float64]: ...
+    @property
+    def metatitulo(self) -> NDArray[np.float64]: ...
+    @property
+    def regiao(self) -> NDArray[np.int32]: ...
+    @property
+    def falhou(self) -> NDArray[np.bool_]: ...
+    @property
+    def erro(self) -> NDArray[np.object_]:
+        """A mensagem da janela onde falhou, "" nos demais."""
+    @property
+    def nao_convergiu(self) -> NDArray[np.bool_]: ...
+    @property
+    def fora_da_faixa(self) -> NDArray[np.bool_]: ...
+    @property
+    def pressao_limitada(self) -> NDArray[np.bool_]: ...
+    @property
+    def temperatura_limitada(self) -> NDArray[np.bool_]: ...
+    @property
+    def avisos(self) -> NDArray[np.object_]: ...
+    @property
+    def diagnostico(self) -> NDArray[np.object_]: ...
+    @property
+    def shape(self) -> tuple[int, ...]: ...
+    def __len__(self) -> int: ...
+    def como_dict(self) -> dict[str, NDArray[Any]]:
+        """Os arrays por nome (por exemplo para pandas.DataFrame)."""
+
+@overload
+def estado(opcao: int, pressao_bar: float, valor: float) -> Estado:
+    """O estado de uma opção da janela.
+
+    opcao: 1 (pressão e temperatura), 2 (pressão e entalpia), 3 (pressão e
+    entropia) ou 4 (pressão e título). pressao_bar: do ponto triplo a 190 bar.
+    valor: °C, kJ/kg, kJ/(kg K) ou título.
+
+    Com números devolve um Estado ou levanta a exceção com a mensagem da
+    janela; com arrays (broadcasting) devolve um Estados, sem exceção para um
+    elemento que falha.
+    """
+@overload
+def estado(opcao: ArrayLike, pressao_bar: ArrayLike, valor: ArrayLike) -> Estado | Estados: ...
+
+@overload
+def estado_par(par: str, a: float, b: float) -> Estado:
+    """O estado dado por um par de propriedades (PARES): pt, ph, ps, px.
+
+    Outro par levanta ValueError "par desconhecido".
+    """
+@overload
+def estado_par(par: str, a: ArrayLike, b: ArrayLike) -> Estado | Estados: ...
+
+def _segundos_por_estado(opcao: int, a: float, b: float, repeticoes: int) -> float:
+    """Segundos por estado do cálculo em C++, sem o interpretador (para o benchmark)."""
