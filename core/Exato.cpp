@@ -275,6 +275,8 @@ TPartidaSaturacao PartidaSaturacao(double x)
 constexpr long double R = 0.46151L;          // kJ/(kg K), gas constant of the fits' ln Z
 constexpr double T_VAPOR_MAXIMA = VAPOR[std::size(VAPOR) - 1].tb;  // C, top of the vapour fits
 
+constexpr double FAIXA_MINIMA = 1e-9;        // MPa, narrowest range of liquid pressures a fit divides by
+
 // A point of a single phase in the coordinates of its fits: t clamped to the
 // fitted range, xi and its slope dxi/dt at the given p.
 struct TCoordenadas {
@@ -296,7 +298,13 @@ TCoordenadas Coordenadas(TRamo ramo, double p, double t)
     long double lnps_t;
     const double ps = PC * std::exp(static_cast<double>(LNPSAT(c.t, lnps_t)));
     if (liquido) {
+        // At T_19 the liquid's range of pressures closes to 19 MPa itself.
         const double faixa = P_MAXIMA - ps;
+        if (!(faixa > FAIXA_MINIMA)) {
+            c.xi = 1.0;
+            c.xi_t = 0.0;
+            return c;
+        }
         c.xi = (p - ps) / faixa;
         c.xi_t = ps * lnps_t * (p - P_MAXIMA) / (faixa * faixa);
     } else {
@@ -359,6 +367,7 @@ constexpr double PASSO_FINAL_INVERSAO = 0.01;
 // the saturated phase.
 constexpr double CP_VAPOR = 2.2;
 constexpr double CP_LIQUIDO = 4.3;
+constexpr double EXPOENTE_MAXIMO = 10.0;   // of the entropy start, far beyond any state
 
 // Starting temperature (C) of the state at p (lnp = ln(p/MPa)) with h
 // (opcao 2) or s (3) on the branch: the fits inverted along the isobar by
@@ -374,7 +383,7 @@ double PartidaTemperatura(int32_t opcao, TRamo ramo, double p, double lnp, doubl
     const TEstado& fase = liquido ? sat.liquido : sat.vapor;
     const double cp = liquido ? CP_LIQUIDO : CP_VAPOR;
     double t = entalpia ? sat.tSat + (valor - fase[slot::h]) / cp
-                        : (sat.tSat + KELVIN) * std::exp((valor - fase[slot::s]) / cp) - KELVIN;
+                        : (sat.tSat + KELVIN) * std::exp(std::fmin(std::fmax((valor - fase[slot::s]) / cp, -EXPOENTE_MAXIMO), EXPOENTE_MAXIMO)) - KELVIN;
     t = std::fmin(std::fmax(t, a), b);
     for (int i = 0; i < LIMITE_INVERSAO; ++i) {
         const TCoordenadas c = Coordenadas(ramo, p, t);
@@ -474,6 +483,8 @@ double TSATEXATA(double p)
 
 TPontoExato VOLUMEEXATO(double p0, double t, double v0, TRamo ramo, double dpdv0)
 {
+    if (!TemperaturaAceita(t))
+        Recusar(RECUSA_CONVERGENCIA);
     const bool liquido = ramo == TRamo::liquido;
     TPontoExato r;
     TDerivadas d;
@@ -655,6 +666,8 @@ void ESTADOEXATO(int32_t opcao, int32_t& regiao, TEstado& estado)
     case 1:
         if (valor == sat.tSat)
             Recusar(RECUSA_SATURACAO);
+        if (!TemperaturaAceita(valor))
+            Recusar(RECUSA_CONVERGENCIA);
         x = static_cast<long double>(valor) / sat.tSat;
         break;
     case 2: x = (static_cast<long double>(valor) - hL) / (static_cast<long double>(hV) - hL); break;

@@ -436,6 +436,28 @@ TEST(ExatoEstado, NothingCarriesOverBetweenCallsOrThreads)
     }
 }
 
+// With the fault flags checked instead of trapped, any flag raised on the way
+// would turn a state into an error: the grid gives the same bits, and a state
+// that does not converge the same refusal, so no path raises one.
+TEST(ExatoEstado, NoFaultFlagOnAnyPath)
+{
+    for (int32_t opcao = 1; opcao <= 4; ++opcao) {
+        for (double p : Pressoes(15)) {
+            for (double valor : Valores(opcao, 25)) {
+                SCOPED_TRACE(std::to_string(opcao) + " " + std::to_string(p) + " " + std::to_string(valor));
+                const Calculado comArmadilhas = Exato(opcao, p, valor);
+                ModoSemArmadilhas flags;
+                Calculado semArmadilhas;
+                EXPECT_NO_THROW(semArmadilhas = Exato(opcao, p, valor));
+                EXPECT_EQ(semArmadilhas.registro.valores, comArmadilhas.registro.valores);
+            }
+        }
+    }
+    ModoSemArmadilhas flags;
+    for (auto [opcao, valor] : {std::pair{2, 20000.0}, std::pair{3, 12.0}, std::pair{1, -1e300}, std::pair{3, 1e300}})
+        EXPECT_THROW(Exato(opcao, 1.0, valor), ErroCalculo) << opcao << " " << valor;
+}
+
 class ExatoDiagnostico : public CapturaDiagnostico {};
 
 // Where the default driver's iteration runs out (a liquid far below 0 C),
