@@ -108,20 +108,27 @@ void BM_Estado(benchmark::State& estado, Modo modo, RamoBench ramo)
     }
 }
 
-// Keeps the results for the table printed after the runs.
+// Keeps the results for the table printed after the runs: the CPU time per
+// state, the median of the repetitions when there are several.
 class Resumo : public benchmark::ConsoleReporter {
 public:
     struct Linha {
         double ns = 0.0;
         benchmark::UserCounters contadores;
+        bool mediana = false;
     };
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                linhas[r.benchmark_name()] = {r.GetAdjustedCPUTime(), r.counters};
+        for (const Run& r : runs) {
+            if (r.error_occurred)
+                continue;
+            const bool mediana = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            Linha& l = linhas[r.run_name.function_name];
+            if (mediana || (r.run_type == Run::RT_Iteration && !l.mediana))
+                l = {r.GetAdjustedCPUTime(), r.counters, mediana};
+        }
     }
 
     std::map<std::string, Linha> linhas;
