@@ -105,21 +105,24 @@ constexpr long double MIL = 1000.0L;         // K, tau = MIL / T
 constexpr long double PC = 22.088L;          // MPa, critical pressure of the saturation equation
 constexpr long double LN_PC = __builtin_logl(PC);
 
-// ln(a/b) of positive a, b; by its series when a/b is within 1e-3 of 1 (the
-// library's extended logarithm is slow, and the Newton steps on the vapour
-// side end there).
+// Below this, ln(1 + e) and e^d - 1 come from their series to e^6 (error
+// below 1e-21): the library's extended logarithm is slow, and the Newton
+// steps on the vapour side end there.
+constexpr long double LIMITE_SERIE = 1e-3L;
+
+// ln(a/b) of positive a, b.
 long double LnRazao(long double a, long double b)
 {
     const long double e = (a - b) / b;
-    if (std::fabs(e) > 1e-3L)
+    if (std::fabs(e) > LIMITE_SERIE)
         return std::log(a / b);
     return e * (1.0L - e * (1.0L / 2 - e * (1.0L / 3 - e * (1.0L / 4 - e * (1.0L / 5 - e / 6)))));
 }
 
-// e^d - 1, by its series for |d| up to 1e-3.
+// e^d - 1.
 long double Expm1(long double d)
 {
-    if (std::fabs(d) > 1e-3L)
+    if (std::fabs(d) > LIMITE_SERIE)
         return std::expm1(d);
     return d * (1.0L + d * (1.0L / 2 + d * (1.0L / 6 + d * (1.0L / 24 + d * (1.0L / 120 + d / 720)))));
 }
@@ -153,9 +156,12 @@ long double LNPSAT(long double t, long double& inclinacao)
 namespace {
 
 // ============================================================================
-// Fits of our own equation, made by bench/tabelas_exato from the solvers
-// below: Chebyshev series on pieces. Their only use is the starting points.
+// Fits of our own equation (core/ExatoAjustes.h, written by bench/ajustes_exato
+// from the solvers below): Chebyshev series on pieces. Their only use is the
+// starting points; a poor one costs iterations, never accuracy.
 // ============================================================================
+
+using namespace AjustesExato;
 
 // Chebyshev polynomials T_0..T_(N-1) at u.
 template <int N>
@@ -179,14 +185,11 @@ double Serie(const double (&c)[M], const double (&T)[N])
     return soma;
 }
 
-using namespace AjustesExato;
-
 // u in [-1, 1] of x on [a, b].
 double Reduzida(double x, double a, double b)
 {
     return (2.0 * x - a - b) / (b - a);
 }
-
 
 // Chebyshev polynomials and their derivatives dT_j/du at u.
 template <int N>
@@ -254,7 +257,7 @@ struct TPartidaSaturacao {
     double vL;    // cm3/g
     double vV;    // cm3/g
     double kL;    // MPa, -v (dp/dv)_t of the liquid
-    double kV;    // 1, -(v/p) (dp/dv)_t of the vapour
+    double kV;    // -(v/p) (dp/dv)_t of the vapour, dimensionless
 };
 
 TPartidaSaturacao PartidaSaturacao(double x)
@@ -445,10 +448,6 @@ bool TemperaturaAceita(double t)
 {
     return t > T_ITERADO_MINIMA && t < T_ITERADO_MAXIMA;
 }
-
-}  // namespace
-
-namespace {
 
 // The saturation temperature at p, with lnp = ln(p/MPa), from t0.
 double TemperaturaSaturacao(double lnp, double t0)

@@ -6,10 +6,12 @@
 
 // Exact mode: the same fundamental equation and saturation-pressure equation
 // as the state driver ESTADO, solved by Newton iteration with the analytic
-// derivatives of HELMHOLTZ2 until the equations hold to 1e-12 (relative) or
-// the unknowns can move no further within their double resolution. Starts
-// come from fits of our own equation (the saturation line, and the single
-// phases on each side of it), so that most solves stop after one or two steps.
+// derivatives of HELMHOLTZ2. A solve stops when its equations hold to 1e-14
+// (relative; h at least 1 kJ/kg, s 0.001 kJ/(kg K)) or its next correction
+// of v is within an ulp; where rounding stops the steps from shrinking first,
+// it takes its best point if that holds to 1e-12 or is within four ulps. It
+// starts from fits of our own equation (the saturation line, and the single
+// phases on each side of it), so that most solves stop after one step.
 // Every routine here is reentrant: nothing is shared between calls or threads.
 
 // ln(ps/pc) of the saturation-pressure equation at t (C), the exponent whose
@@ -17,8 +19,8 @@
 long double LNPSAT(long double t, long double& inclinacao);
 
 // Saturation temperature (C) at p (MPa): Newton on LNPSAT from t0 (C) until
-// the correction is below 1e-9 K (the residual is then below 1e-18). Raises
-// ErroCalculo if 20 iterations do not get there.
+// the correction is below 1e-9 K (the next one would be below 1e-18 K), then
+// rounded to a double. Raises ErroCalculo if 20 iterations do not get there.
 double TSATEXATA(double p, double t0);
 
 // The same from the fitted saturation line.
@@ -37,15 +39,14 @@ struct TPontoExato {
 // Specific volume at (p MPa, t C) on the branch, by Newton from v0 (cm3/g).
 // dpdv0 is an estimate of (dp/dv)_t near the root (MPa/(cm3/g)), or 0 when
 // none is known: with it the steps reuse the slope instead of evaluating the
-// derivatives. Stops when |p - p0| <= 1e-12 p0 or the next correction is
-// within an ulp of v. Raises ErroCalculo after 40 evaluations or when the
-// iterate leaves the branch.
+// derivatives (as they do once the steps are small). Raises ErroCalculo after
+// 40 evaluations, when the start is not a stable state of the branch, or for
+// t outside -100..10000 C.
 TPontoExato VOLUMEEXATO(double p, double t, double v0, TRamo ramo, double dpdv0 = 0.0);
 
 // The state at p (MPa) with h (kJ/kg, option 2) or s (kJ/(kg K), option 3)
-// given, by two-unknown Newton in (v, t) from (v0, t0) on the branch. Stops
-// when p holds to 1e-12 relative (or v is within an ulp) and h or s to 1e-12
-// relative (of at least 1 kJ/kg, 0.001 kJ/(kg K)). Raises ErroCalculo as VOLUMEEXATO.
+// given, by two-unknown Newton in (v, t) from (v0, t0) on the branch. Raises
+// ErroCalculo as VOLUMEEXATO.
 TPontoExato ESTADOPXEXATO(int32_t opcao, double p, double valor, double v0, double t0, TRamo ramo);
 
 // Saturation at p (MPa): the temperature and both saturated phases (records
