@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr long double BAR_POR_MPA = 10.0L;      // bar/MPa
-constexpr long double CM3G_POR_M3KG = 1000.0L;  // (cm3/g)/(m3/kg)
 constexpr double PRESSAO_MAXIMA = 19.0;         // MPa, higher pressures are computed at 190 bar
 constexpr double TEMPERATURA_MAXIMA = 1300.0;   // C, higher temperatures are computed at 1300 C
 constexpr double TEMPERATURA_MINIMA = 0.0;      // C, the bottom of the equation's range
@@ -78,7 +76,9 @@ std::array<char, 32> TextoMaisCurto(double valor)
     return texto;
 }
 
-EstadoJanela NaJanela(const TEstado& registro, int32_t regiao)
+}  // namespace
+
+EstadoJanela EstadoNaJanela(const TEstado& registro, int32_t regiao)
 {
     EstadoJanela saida;
     saida.pressao = static_cast<long double>(registro[slot::p]) * BAR_POR_MPA;
@@ -93,8 +93,6 @@ EstadoJanela NaJanela(const TEstado& registro, int32_t regiao)
     saida.registro = registro;
     return saida;
 }
-
-}  // namespace
 
 PedidoCalculo LerTextosJanela(const TextosJanela& textos, char separador)
 {
@@ -150,7 +148,7 @@ EstadoJanela CalcularEstadoJanela(const PedidoCalculo& pedido)
     int32_t regiao = 0;
     const uint64_t linhas = LinhasDiagnosticoDaThread();
     CalculoProtegido([&] { ESTADO(pedido.opcao, regiao, registro); });
-    EstadoJanela estado = NaJanela(registro, regiao);
+    EstadoJanela estado = EstadoNaJanela(registro, regiao);
     Sinalizar(estado, pedido, LinhasDiagnosticoDaThread() != linhas);
     return estado;
 }
@@ -164,7 +162,7 @@ EstadoJanela CalcularEstadoJanelaReentrante(const PedidoCalculo& pedido)
     CalculoProtegido([&] { ESTADO(contexto, pedido.opcao, regiao, registro); });
     if (regiao == 0)
         throw ErroCalculo("Nenhum ramo do cálculo determina este estado");
-    EstadoJanela estado = NaJanela(registro, regiao);
+    EstadoJanela estado = EstadoNaJanela(registro, regiao);
     Sinalizar(estado, pedido, LinhasDiagnosticoDaThread() != linhas);
     return estado;
 }

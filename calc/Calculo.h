@@ -13,6 +13,10 @@ struct TContextoEstado;
 // end: conversions, caps, the state driver inside the fault protection, and
 // the scalings of the results.
 
+// The window's units against the driver's.
+inline constexpr long double BAR_POR_MPA = 10.0L;      // bar/MPa
+inline constexpr long double CM3G_POR_M3KG = 1000.0L;  // (cm3/g)/(m3/kg)
+
 // The input of one computation: the option and the driver's record with the
 // pressure (MPa) and the option's second property in their slots.
 struct PedidoCalculo {
@@ -59,6 +63,9 @@ std::string TextoDosAvisos(const EstadoJanela& estado, std::string_view separado
 inline constexpr double TOLERANCIA_PRESSAO = 1e-3;    // relative
 inline constexpr double TOLERANCIA_ENTALPIA = 1e-4;   // kJ/kg
 inline constexpr double TOLERANCIA_ENTROPIA = 1e-7;   // kJ/(kg K)
+
+// The driver's record and region in the window's units (no flags set).
+EstadoJanela EstadoNaJanela(const TEstado& registro, int32_t regiao);
 
 // The texts of the window's input boxes.
 struct TextosJanela {

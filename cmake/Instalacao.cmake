@@ -10,5 +10,18 @@ install(FILES
 # README.md links its documents as docs/..., so they keep that folder.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/calculation.md ${PROJECT_SOURCE_DIR}/docs/window.png
+install(FILES
+  ${PROJECT_SOURCE_DIR}/docs/calculation.md
+  ${PROJECT_SOURCE_DIR}/docs/accuracy.md
+  ${PROJECT_SOURCE_DIR}/docs/window.png
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+# The figures of the accuracy statement.
+install(FILES
+  ${PROJECT_SOURCE_DIR}/docs/precisao/desvio_cp.png
+  ${PROJECT_SOURCE_DIR}/docs/precisao/desvio_h.png
+  ${PROJECT_SOURCE_DIR}/docs/precisao/desvio_s.png
+  ${PROJECT_SOURCE_DIR}/docs/precisao/desvio_v.png
+  ${PROJECT_SOURCE_DIR}/docs/precisao/desvio_w.png
+  ${PROJECT_SOURCE_DIR}/docs/precisao/isobaras.png
+  ${PROJECT_SOURCE_DIR}/docs/precisao/saturacao.png
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/precisao)

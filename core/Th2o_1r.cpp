@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "core/Constantes.h"
 #include "core/Tvp03r.h"
 #include "platform/Diagnostico.h"
 #include "platform/Erros.h"
 
 namespace {
-
-constexpr long double PC = 22.088L;  // MPa, critical pressure of the saturation equation
 
 // ============================================================================
 // Saturation search
@@ -26,22 +25,7 @@ constexpr double ESCALA_MINIMA = 0.0000000001;  // a row scale below this is rep
 // State driver
 // ============================================================================
 
-constexpr double P_MAXIMA = 19.0;            // MPa
-constexpr double P_MINIMA = 0.0006109;       // MPa, just above the triple point
-constexpr double TSAT_INICIAL = 372.136;     // C, start of the saturation search
-constexpr int32_t LIMITE_TSAT = 20;          // iterations of the saturation search
-constexpr double TOL_TSAT = 0.00001;         // relative tolerance of the saturation search
-constexpr int32_t LIMITE_NEWTON = 40;        // iterations of every solve
-constexpr double DELTA = 0.000005;           // difference step, in each unknown's unit
-constexpr double TOL_NEWTON = 0.00001;       // on the mean absolute correction
-constexpr double V_LIQUIDO = 0.99;           // cm3/g, start of every liquid solve
-constexpr long double R_VAPOR = 0.46151L;    // kJ/(kg K), ideal-gas start of vapour solves
-constexpr long double KELVIN = 273.15L;      // K, offset from C to K
-constexpr double T0 = 298.15;                // K, dead state
-constexpr double H0 = 104.971920046949;      // kJ/kg, liquid at 25 C and 0.101325 MPa
-constexpr double S0 = 0.367375382011459;     // kJ/(kg K), same state
-constexpr double T_REGIAO_4 = 374.136;       // C, above it the state is region 4
-constexpr int32_t MODO_SATURACAO = 12;       // RESIDUOS mode of a saturated phase
+using namespace driver;
 
 // Abandons the computation. Out of line, so that the routines of the
 // computation need no cleanup of their own and a floating-point fault can

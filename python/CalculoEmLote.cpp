@@ -12,6 +12,7 @@
 
 #include <sched.h>
 
+#include "calc/Pares.h"
 #include "core/Th2o_1r.h"
 #include "platform/Conversoes.h"
 #include "platform/Erros.h"
@@ -172,6 +173,21 @@ EstadoCalculado CalcularOpcao(int32_t opcao, double pressaoBar, double valor)
 {
     const PedidoCalculo pedido = PedidoDeNumeros(opcao, pressaoBar, valor);
     return {CalcularEstadoJanelaReentrante(pedido), pedido.pressaoLimitada, pedido.temperaturaLimitada};
+}
+
+EstadoCalculado CalcularTx(int32_t, double t, double titulo)
+{
+    return {CalcularPar(Par::tx, t, titulo)};
+}
+
+EstadoCalculado CalcularHs(int32_t, double h, double s)
+{
+    return {CalcularPar(Par::hs, h, s)};
+}
+
+EstadoCalculado CalcularTv(int32_t, double t, double v)
+{
+    return {CalcularPar(Par::tv, t, v)};
 }
 
 void CalcularElemento(FuncaoDoPar funcao, const OpcaoDada& opcao, double a, double b, ResultadoElemento& r)

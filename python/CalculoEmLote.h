@@ -50,6 +50,12 @@ using FuncaoDoPar = EstadoCalculado (*)(int32_t opcao, double a, double b);
 // The window's options: a is the pressure in bar, b the option's value.
 EstadoCalculado CalcularOpcao(int32_t opcao, double pressaoBar, double valor);
 
+// The pairs of the command line beyond the options: t (C) and quality, h
+// (kJ/kg) and s (kJ/(kg K)), t (C) and v (m3/kg); the option is not used.
+EstadoCalculado CalcularTx(int32_t opcao, double t, double titulo);
+EstadoCalculado CalcularHs(int32_t opcao, double h, double s);
+EstadoCalculado CalcularTv(int32_t opcao, double t, double v);
+
 // The option of an element as the caller gave it: an integer, or a real that
 // has to be one.
 struct OpcaoDada {

@@ -33,6 +33,9 @@ constexpr Par PARES[] = {
     {"ph", 2, CalcularOpcao, "a = pressão (bar), b = entalpia (kJ/kg)"},
     {"ps", 3, CalcularOpcao, "a = pressão (bar), b = entropia (kJ/(kg K))"},
     {"px", 4, CalcularOpcao, "a = pressão (bar), b = título (0 a 1)"},
+    {"tx", 0, CalcularTx, "a = temperatura (°C), b = título (0 a 1): saturação pela temperatura"},
+    {"hs", 0, CalcularHs, "a = entalpia (kJ/kg), b = entropia (kJ/(kg K))"},
+    {"tv", 0, CalcularTv, "a = temperatura (°C), b = volume específico (m³/kg)"},
 };
 
 std::string NomesDosPares()

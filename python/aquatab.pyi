@@ -142,7 +142,9 @@ def estado(opcao: ArrayLike, pressao_bar: ArrayLike, valor: ArrayLike) -> Estado
 
 @overload
 def estado_par(par: str, a: float, b: float) -> Estado:
-    """O estado dado por um par de propriedades (PARES): pt, ph, ps, px.
+    """O estado dado por um par de propriedades (PARES): pt, ph, ps, px (as opções
+    1 a 4, pressão em bar), tx (temperatura em °C e título), hs (entalpia em kJ/kg
+    e entropia em kJ/(kg K)), tv (temperatura em °C e volume em m³/kg).
 
     Outro par levanta ValueError "par desconhecido".
     """

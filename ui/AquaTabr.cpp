@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "diagramas/JanelaDiagramas.h"
 #include "platform/Diagnostico.h"
 #include "ui/Aplicacao.h"
 #include "ui/Unittvpr.h"
@@ -11,7 +12,12 @@ int main(int argc, char* argv[])
     IniciarAplicacao(aplicacao);
     TFAQUATAB janela;
     FAQUATAB = &janela;
+    JanelaDiagramas diagramas;
+    QObject::connect(&janela, &TFAQUATAB::EstadoCalculado, &diagramas, &JanelaDiagramas::AcrescentarEstado);
+    InstalarAtalhoDiagramas(janela, diagramas);
     MostrarJanelaPrincipal(janela);
+    if (PedeDiagramas(QApplication::arguments()))
+        diagramas.MostrarAoLado(janela);
     aplicacao.exec();
     DescarregarCanalDiagnostico();
     return 0;

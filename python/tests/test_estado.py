@@ -84,9 +84,26 @@ def test_each_pair_is_its_option(par, opcao, a, b):
 
 
 def test_an_unknown_pair_is_refused():
-    with pytest.raises(ValueError, match="par desconhecido: 'tx'"):
-        aquatab.estado_par("tx", 100, 0.5)
-    assert aquatab.PARES == ("pt", "ph", "ps", "px")
+    with pytest.raises(ValueError, match="par desconhecido: 'xy'"):
+        aquatab.estado_par("xy", 100, 0.5)
+    assert aquatab.PARES == ("pt", "ph", "ps", "px", "tx", "hs", "tv")
+
+
+def test_the_other_pairs_give_back_a_state_of_an_option():
+    """A state from pt, fed back as hs and tv, and the saturated state of px as tx."""
+    e = aquatab.estado(1, 80, 480)
+    for par, a, b in [("hs", e.entalpia, e.entropia), ("tv", e.temperatura, e.volume)]:
+        outro = aquatab.estado_par(par, a, b)
+        assert outro.regiao == e.regiao
+        assert outro.pressao == pytest.approx(e.pressao, rel=1e-7)
+        assert outro.entalpia == pytest.approx(e.entalpia, rel=1e-7)
+    m = aquatab.estado(4, 10, 0.3)
+    t = aquatab.estado_par("tx", m.temperatura, 0.3)
+    assert t.regiao == 2
+    assert t.pressao == pytest.approx(m.pressao, rel=1e-7)
+    # Arrays too, with a failing element.
+    estados = aquatab.estado_par("tx", [m.temperatura, 500.0], 0.3)
+    assert not estados.falhou[0] and estados.falhou[1]
 
 
 def test_numbers_of_any_python_or_numpy_kind_give_the_same_state():

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/core/captura_diagnostico.h"
+
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -72,23 +74,7 @@ void PercorrerPressoes(const std::vector<double>& pressoes, Grade& grade)
 }
 
 // The channel goes nowhere; lines still count for their states.
-class Sinais : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        nulo_ = ::open("/dev/null", O_WRONLY);
-        ASSERT_GE(nulo_, 0);
-        DefinirCanalDiagnostico(nulo_);
-    }
-    void TearDown() override
-    {
-        DefinirCanalDiagnostico(STDOUT_FILENO);
-        ::close(nulo_);
-    }
-
-private:
-    int nulo_ = -1;
-};
+using Sinais = CapturaDiagnostico;
 
 TEST_F(Sinais, NoStateOfTheValidDomainIsFlagged)
 {

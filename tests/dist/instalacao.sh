@@ -41,6 +41,14 @@ share/doc/aquatab/README.md|README.md
 share/doc/aquatab/LICENSE|LICENSE
 share/doc/aquatab/docs/calculation.md|docs/calculation.md
 share/doc/aquatab/docs/window.png|docs/window.png
+share/doc/aquatab/docs/accuracy.md|docs/accuracy.md
+share/doc/aquatab/docs/precisao/desvio_cp.png|docs/precisao/desvio_cp.png
+share/doc/aquatab/docs/precisao/desvio_h.png|docs/precisao/desvio_h.png
+share/doc/aquatab/docs/precisao/desvio_s.png|docs/precisao/desvio_s.png
+share/doc/aquatab/docs/precisao/desvio_v.png|docs/precisao/desvio_v.png
+share/doc/aquatab/docs/precisao/desvio_w.png|docs/precisao/desvio_w.png
+share/doc/aquatab/docs/precisao/isobaras.png|docs/precisao/isobaras.png
+share/doc/aquatab/docs/precisao/saturacao.png|docs/precisao/saturacao.png
 "
 
 for linha in $esperados; do

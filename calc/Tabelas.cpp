@@ -1,0 +1,570 @@
+#include "calc/Tabelas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "calc/Csv.h"
+#include "core/Pares.h"
+#include "platform/Conversoes.h"
+#include "platform/Diagnostico.h"
+
+namespace {
+
+constexpr long double FRACAO_DO_PASSO = 1e-9L;     // FIM is reached when the steps come this close
+constexpr std::size_t LIMITE_SAIDA = 64 * 1024;    // bytes held before a piece is written
+constexpr char SEPARADOR_AVISOS[] = "; ";
+constexpr int ALGARISMOS = 6;                      // significant digits of a text table
+constexpr int EXPOENTE_MINIMO_FIXO = -4;           // fixed-point from 1e-4 ...
+constexpr int EXPOENTE_MAXIMO_FIXO = 5;            // ... below 1e6
+constexpr std::size_t LARGURA = 12;                // characters of a text column
+constexpr char ESPACO_AVISO[] = "  ";              // before the warnings of a text row
+
+// ============================================================================
+// Lists
+// ============================================================================
+
+[[noreturn]] void RecusarLista(std::string_view lista, std::string_view motivo)
+{
+    throw ErroUso("Lista de valores inválida '" + std::string(lista) + "': " + std::string(motivo) +
+                  " (use V1,V2,... ou INICIO:FIM:PASSO)");
+}
+
+double LerValor(std::string_view lista, std::string_view texto)
+{
+    if (texto.find_first_not_of(" \t") == std::string_view::npos)
+        RecusarLista(lista, "valor vazio");
+    try {
+        return ArmazenarDouble(TextoParaReal(texto, '.'));
+    } catch (const Erro&) {
+        RecusarLista(lista, "'" + std::string(texto) + "' não é um número");
+    }
+}
+
+[[noreturn]] void RecusarTamanho(std::string_view lista, std::string_view quantos)
+{
+    RecusarLista(lista, std::string(quantos) + " valores, o máximo é " + std::to_string(LINHAS_MAXIMAS));
+}
+
+// A plain decimal ("-12.50") as an integer and its number of decimals; none
+// for any other form (an exponent) or more digits than a double holds.
+struct Decimal {
+    int64_t inteiro;
+    int casas;
+};
+
+constexpr int ALGARISMOS_EXATOS = 15;               // decimal digits that a double holds exactly
+constexpr int64_t INTEIRO_EXATO = int64_t{1} << 53;  // integers below are exact doubles
+
+std::optional<Decimal> LerDecimal(std::string_view texto)
+{
+    const std::size_t inicio = texto.find_first_not_of(" \t");
+    const std::size_t fim = texto.find_last_not_of(" \t");
+    texto = texto.substr(inicio, fim - inicio + 1);
+    bool negativo = false;
+    if (!texto.empty() && (texto[0] == '-' || texto[0] == '+')) {
+        negativo = texto[0] == '-';
+        texto.remove_prefix(1);
+    }
+    Decimal d{0, 0};
+    int algarismos = 0;
+    bool ponto = false;
+    for (const char c : texto) {
+        if (c == '.' && !ponto) {
+            ponto = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++algarismos > ALGARISMOS_EXATOS)
+            return std::nullopt;
+        d.inteiro = 10 * d.inteiro + (c - '0');
+        d.casas += ponto ? 1 : 0;
+    }
+    if (negativo)
+        d.inteiro = -d.inteiro;
+    return d;
+}
+
+// Powers of ten, exact as doubles up to 1e22.
+constexpr auto POTENCIAS_DE_10 = [] {
+    std::array<double, ALGARISMOS_EXATOS + 1> p{};
+    double x = 1.0;
+    for (double& q : p) {
+        q = x;
+        x *= 10.0;
+    }
+    return p;
+}();
+
+// The values of a range typed as plain decimals, each the double nearest its
+// decimal (0:1:0.1 gives 0.3, not 0.30000000000000004): the integers
+// INICIO + k PASSO in units of the finest decimal, divided once by a power of
+// ten (both exact, so the quotient is rounded once). False when they do not
+// fit.
+bool ValoresDecimais(std::string_view primeiro, std::string_view passo, std::vector<double>& valores)
+{
+    std::optional<Decimal> a = LerDecimal(primeiro), b = LerDecimal(passo);
+    if (!a || !b)
+        return false;
+    const int casas = std::max(a->casas, b->casas);
+    for (Decimal* d : {&*a, &*b})
+        for (; d->casas < casas; ++d->casas) {
+            if (std::abs(d->inteiro) >= INTEIRO_EXATO / 10)
+                return false;
+            d->inteiro *= 10;
+        }
+    const long double ultimo = a->inteiro + static_cast<long double>(b->inteiro) * (valores.size() - 1);
+    if (std::fabs(ultimo) >= INTEIRO_EXATO || std::abs(a->inteiro) >= INTEIRO_EXATO)
+        return false;
+    for (std::size_t k = 0; k < valores.size(); ++k)
+        valores[k] = static_cast<double>(a->inteiro + b->inteiro * static_cast<int64_t>(k)) / POTENCIAS_DE_10[casas];
+    return true;
+}
+
+std::vector<double> LerIntervalo(std::string_view lista)
+{
+    std::array<std::string_view, 3> partes;
+    std::size_t inicio = 0;
+    for (std::size_t i = 0; i < partes.size(); ++i) {
+        const std::size_t fim = i + 1 < partes.size() ? lista.find(':', inicio) : lista.size();
+        if (fim == std::string_view::npos)
+            RecusarLista(lista, "um intervalo tem três partes");
+        partes[i] = lista.substr(inicio, fim - inicio);
+        inicio = fim + 1;
+    }
+    if (partes[2].find(':') != std::string_view::npos)
+        RecusarLista(lista, "um intervalo tem três partes");
+    const double primeiro = LerValor(lista, partes[0]);
+    const double ultimo = LerValor(lista, partes[1]);
+    const double passo = LerValor(lista, partes[2]);
+    if (passo == 0.0)
+        RecusarLista(lista, "o passo não pode ser zero");
+    const long double passos = (static_cast<long double>(ultimo) - primeiro) / passo;
+    if (passos < 0.0L)
+        RecusarLista(lista, "o passo não leva de INICIO a FIM");
+    const long double quantos = std::floor(passos + FRACAO_DO_PASSO) + 1.0L;
+    if (quantos > LINHAS_MAXIMAS) {
+        char texto[48];
+        std::snprintf(texto, sizeof texto, "%.0Lf", quantos);
+        RecusarTamanho(lista, texto);
+    }
+    std::vector<double> valores(static_cast<std::size_t>(quantos));
+    if (ValoresDecimais(partes[0], partes[2], valores)) {
+        if (std::fabs(static_cast<long double>(valores.back()) - ultimo) <= FRACAO_DO_PASSO * std::fabs(passo))
+            valores.back() = ultimo;
+        return valores;
+    }
+    for (std::size_t k = 0; k < valores.size(); ++k) {
+        const long double valor = primeiro + static_cast<long double>(k) * passo;
+        valores[k] = std::fabs(valor - ultimo) <= FRACAO_DO_PASSO * std::fabs(passo) ? ultimo
+                                                                                     : static_cast<double>(valor);
+    }
+    return valores;
+}
+
+// ============================================================================
+// Validation
+// ============================================================================
+
+[[noreturn]] void RecusarValor(std::string_view nome, double valor, std::string_view faixa)
+{
+    std::string texto;
+    AcrescentarNumeroCsv(texto, valor);
+    throw ErroUso(std::string(nome) + " " + texto + " fora da faixa da tabela (" + std::string(faixa) + ")");
+}
+
+void ValidarPressao(double pressaoBar)
+{
+    bool aceita = false;
+    try {
+        const PedidoCalculo pedido = PedidoDeNumeros(OpcaoDoPar(Par::px), pressaoBar, 0.0);
+        aceita = !pedido.pressaoLimitada && pedido.registro[slot::p] >= PRESSAO_MINIMA_PARES;
+    } catch (const Erro&) {
+    }
+    if (!aceita)
+        RecusarValor("Pressão", pressaoBar, "de 0,006109 a 190 bar");
+}
+
+// ============================================================================
+// Rows
+// ============================================================================
+
+// A row's warnings: the diagnostic lines written while it was computed, then
+// the warnings of its states.
+class AvisosDaLinha {
+public:
+    void Comecar() { coleta_.linhas.clear(); }
+
+    std::string Texto(std::initializer_list<const EstadoJanela*> estados) const
+    {
+        std::string texto;
+        auto juntar = [&](const std::string& aviso) {
+            if (aviso.empty())
+                return;
+            if (!texto.empty())
+                texto += SEPARADOR_AVISOS;
+            texto += aviso;
+        };
+        for (const std::string& linha : coleta_.linhas)
+            juntar(linha);
+        for (const EstadoJanela* estado : estados)
+            juntar(TextoDosAvisos(*estado, SEPARADOR_AVISOS));
+        return texto;
+    }
+
+    std::string Linhas() const { return Texto({}); }
+
+private:
+    ColetaDiagnostico coleta_;
+};
+
+// Display width of a UTF-8 text: its code points.
+std::size_t Largura(std::string_view texto)
+{
+    std::size_t n = 0;
+    for (const char c : texto)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+void AcrescentarColuna(std::string& linha, std::string_view texto)
+{
+    const std::size_t largura = Largura(texto);
+    linha.append(largura < LARGURA ? LARGURA - largura : 0, ' ');
+    linha += ' ';
+    linha += texto;
+}
+
+// A given value in a text table: as short as it reads, up to six digits.
+std::string ValorDado(double valor, char separador)
+{
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%.*g", ALGARISMOS, valor);
+    std::string saida = texto;
+    for (char& c : saida)
+        if (c == '.')
+            c = separador;
+    return saida;
+}
+
+// What each table puts in its columns.
+struct Colunas {
+    std::vector<std::string_view> nomes;     // text: first header line
+    std::vector<std::string_view> unidades;  // text: second header line
+    std::size_t dados;                       // given columns at the start
+};
+
+const Colunas& ColunasTexto(TipoTabela tipo)
+{
+    static const Colunas saturacao{{"p", "t", "v_l", "v_v", "u_l", "u_v", "h_l", "h_lv", "h_v", "s_l", "s_v"},
+                                   {"bar", "°C", "m3/kg", "m3/kg", "kJ/kg", "kJ/kg", "kJ/kg", "kJ/kg", "kJ/kg",
+                                    "kJ/(kg K)", "kJ/(kg K)"},
+                                   2};
+    static const Colunas superaquecido{{"p", "t", "v", "u", "h", "s", "exergia", "metatitulo", "regiao"},
+                                       {"bar", "°C", "m3/kg", "kJ/kg", "kJ/kg", "kJ/(kg K)", "kJ/kg", "-", "-"},
+                                       2};
+    return tipo == TipoTabela::saturacao ? saturacao : superaquecido;
+}
+
+// The writer of one table: header and rows into a buffer written out in pieces.
+class Escritor {
+public:
+    Escritor(const PedidoTabela& pedido, const std::function<void(std::string_view)>& escrever)
+        : pedido_(pedido), escrever_(escrever)
+    {
+    }
+
+    void Cabecalho()
+    {
+        if (pedido_.formato == FormatoTabela::csv) {
+            if (pedido_.tipo == TipoTabela::saturacao)
+                AcrescentarNomesCsv(saida_, COLUNAS_SATURACAO);
+            else
+                AcrescentarNomesCsv(saida_, COLUNAS_SUPERAQUECIDO);
+            saida_ += '\n';
+            return;
+        }
+        const Colunas& colunas = ColunasTexto(pedido_.tipo);
+        for (const auto* linha : {&colunas.nomes, &colunas.unidades}) {
+            std::string texto;
+            for (const std::string_view nome : *linha)
+                AcrescentarColuna(texto, nome);
+            saida_ += texto;
+            saida_ += '\n';
+        }
+    }
+
+    // A computed row: the given values, the numbers (and the region when
+    // regiao > 0), the warnings.
+    void Linha(std::initializer_list<std::optional<double>> dados, std::initializer_list<double> numeros, int32_t regiao,
+               const std::string& aviso)
+    {
+        ++resumo_.linhas;
+        if (!aviso.empty())
+            ++resumo_.sinalizadas;
+        if (pedido_.formato == FormatoTabela::csv) {
+            Dados(dados);
+            for (const double numero : numeros) {
+                saida_ += ',';
+                AcrescentarNumeroCsv(saida_, numero);
+            }
+            if (regiao > 0)
+                saida_ += ',' + std::to_string(regiao);
+            saida_ += ',';
+            AcrescentarCampoCsv(saida_, aviso);
+            saida_ += ",\n";
+        } else {
+            Dados(dados);
+            for (const double numero : numeros)
+                AcrescentarColuna(saida_, NumeroTabela(numero, pedido_.separador));
+            if (regiao > 0)
+                AcrescentarColuna(saida_, std::to_string(regiao));
+            if (!aviso.empty())
+                saida_ += ESPACO_AVISO + aviso;
+            saida_ += '\n';
+        }
+        Descarregar(false);
+    }
+
+    // A failed row: the given values (an unknown one empty), empty numbers,
+    // the warnings and the error.
+    void Falha(std::initializer_list<std::optional<double>> dados, std::size_t numeros, const std::string& aviso,
+               const std::string& erro)
+    {
+        ++resumo_.linhas;
+        ++resumo_.falhas;
+        Dados(dados);
+        if (pedido_.formato == FormatoTabela::csv) {
+            saida_.append(numeros, ',');
+            saida_ += ',';
+            AcrescentarCampoCsv(saida_, aviso);
+            saida_ += ',';
+            AcrescentarCampoCsv(saida_, erro);
+        } else {
+            saida_ += ESPACO_AVISO;
+            if (!aviso.empty())
+                saida_ += aviso + SEPARADOR_AVISOS;
+            saida_ += erro;
+        }
+        saida_ += '\n';
+        Descarregar(false);
+    }
+
+    void Descarregar(bool tudo)
+    {
+        if (saida_.empty() || (!tudo && saida_.size() < LIMITE_SAIDA))
+            return;
+        escrever_(saida_);
+        saida_.clear();
+    }
+
+    const ResumoTabela& Resumo() const { return resumo_; }
+
+private:
+    void Dados(std::initializer_list<std::optional<double>> dados)
+    {
+        bool primeiro = true;
+        for (const std::optional<double>& dado : dados) {
+            if (pedido_.formato == FormatoTabela::csv) {
+                if (!primeiro)
+                    saida_ += ',';
+                if (dado)
+                    AcrescentarNumeroCsv(saida_, *dado);
+            } else {
+                AcrescentarColuna(saida_, dado ? ValorDado(*dado, pedido_.separador) : std::string());
+            }
+            primeiro = false;
+        }
+    }
+
+    const PedidoTabela& pedido_;
+    const std::function<void(std::string_view)>& escrever_;
+    std::string saida_;
+    ResumoTabela resumo_;
+};
+
+constexpr std::size_t NUMEROS_SATURACAO = COLUNAS_SATURACAO.size() - 4;  // less p, t, aviso, erro
+constexpr std::size_t NUMEROS_SUPERAQUECIDO = COLUNAS_SUPERAQUECIDO.size() - 4;
+
+void TabelaSaturacao(const PedidoTabela& pedido, Escritor& escritor)
+{
+    const bool porPressao = !pedido.pressoes.empty();
+    AvisosDaLinha avisos;
+    for (const double valor : porPressao ? pedido.pressoes : pedido.temperaturas) {
+        avisos.Comecar();
+        try {
+            const LinhaSaturacao l =
+                porPressao ? LinhaSaturacaoPorPressao(valor) : LinhaSaturacaoPorTemperatura(valor);
+            const EstadoJanela& L = l.liquido;
+            const EstadoJanela& V = l.vapor;
+            escritor.Linha({l.pressao, l.temperatura},
+                           {static_cast<double>(L.volume), static_cast<double>(V.volume),
+                            static_cast<double>(L.energia), static_cast<double>(V.energia),
+                            static_cast<double>(L.entalpia), static_cast<double>(V.entalpia - L.entalpia),
+                            static_cast<double>(V.entalpia), static_cast<double>(L.entropia),
+                            static_cast<double>(V.entropia)},
+                           0, avisos.Texto({&L, &V}));
+        } catch (const Erro& erro) {
+            // The other given column of a failed row is unknown: it stays empty.
+            const std::optional<double> p = porPressao ? std::optional<double>(valor) : std::nullopt;
+            const std::optional<double> t = porPressao ? std::nullopt : std::optional<double>(valor);
+            escritor.Falha({p, t}, NUMEROS_SATURACAO, avisos.Linhas(), TextoCaixaErro(erro.what()));
+        }
+    }
+}
+
+void TabelaSuperaquecido(const PedidoTabela& pedido, Escritor& escritor)
+{
+    AvisosDaLinha avisos;
+    for (const double p : pedido.pressoes)
+        for (const double t : pedido.temperaturas) {
+            avisos.Comecar();
+            try {
+                const EstadoJanela e = CalcularPar(Par::pt, p, t);
+                escritor.Linha({p, t},
+                               {static_cast<double>(e.volume), static_cast<double>(e.energia),
+                                static_cast<double>(e.entalpia), static_cast<double>(e.entropia),
+                                static_cast<double>(e.exergia), static_cast<double>(e.metatitulo)},
+                               e.regiao, avisos.Texto({&e}));
+            } catch (const Erro& erro) {
+                escritor.Falha({p, t}, NUMEROS_SUPERAQUECIDO, avisos.Linhas(), TextoCaixaErro(erro.what()));
+            }
+        }
+}
+
+}  // namespace
+
+std::vector<double> LerLista(std::string_view texto)
+{
+    if (texto.find_first_not_of(" \t") == std::string_view::npos)
+        RecusarLista(texto, "lista vazia");
+    if (texto.find(':') != std::string_view::npos)
+        return LerIntervalo(texto);
+    std::vector<double> valores;
+    std::size_t inicio = 0;
+    while (true) {
+        const std::size_t virgula = texto.find(',', inicio);
+        const std::size_t fim = virgula == std::string_view::npos ? texto.size() : virgula;
+        if (valores.size() == LINHAS_MAXIMAS)
+            RecusarTamanho(texto, "mais de " + std::to_string(LINHAS_MAXIMAS));
+        valores.push_back(LerValor(texto, texto.substr(inicio, fim - inicio)));
+        if (virgula == std::string_view::npos)
+            return valores;
+        inicio = virgula + 1;
+    }
+}
+
+TipoTabela LerTipoTabela(std::string_view nome)
+{
+    if (nome == "saturacao")
+        return TipoTabela::saturacao;
+    if (nome == "superaquecido")
+        return TipoTabela::superaquecido;
+    throw ErroUso("Tabela desconhecida: '" + std::string(nome) + "' (use saturacao ou superaquecido)");
+}
+
+FormatoTabela LerFormatoTabela(std::string_view nome)
+{
+    if (nome == "csv")
+        return FormatoTabela::csv;
+    if (nome == "texto")
+        return FormatoTabela::texto;
+    throw ErroUso("Formato desconhecido: '" + std::string(nome) + "' (use csv ou texto)");
+}
+
+void ValidarPedidoTabela(const PedidoTabela& pedido)
+{
+    const bool comP = !pedido.pressoes.empty(), comT = !pedido.temperaturas.empty();
+    std::size_t linhas;
+    if (pedido.tipo == TipoTabela::saturacao) {
+        if (comP == comT)
+            throw ErroUso("A tabela de saturação pede --pressoes ou --temperaturas, uma das duas");
+        linhas = comP ? pedido.pressoes.size() : pedido.temperaturas.size();
+    } else {
+        if (!comP || !comT)
+            throw ErroUso("A tabela superaquecido pede --pressoes e --temperaturas");
+        if (pedido.pressoes.size() > LINHAS_MAXIMAS / pedido.temperaturas.size())
+            throw ErroUso("Tabela de " + std::to_string(pedido.pressoes.size()) + " x " +
+                          std::to_string(pedido.temperaturas.size()) + " linhas: o máximo é " +
+                          std::to_string(LINHAS_MAXIMAS));
+        linhas = pedido.pressoes.size() * pedido.temperaturas.size();
+    }
+    if (linhas > LINHAS_MAXIMAS)
+        throw ErroUso("Tabela de " + std::to_string(linhas) + " linhas: o máximo é " + std::to_string(LINHAS_MAXIMAS));
+    for (const double p : pedido.pressoes)
+        ValidarPressao(p);
+    for (const double t : pedido.temperaturas) {
+        if (pedido.tipo == TipoTabela::saturacao) {
+            double p;
+            if (!PRESSAOSATURACAO(t, p))
+                RecusarValor("Temperatura", t, "de 0,01 a 361,54 °C, pressões de saturação do ponto triplo a 190 bar");
+        } else if (!(t >= TEMPERATURA_MINIMA_PARES && t <= TEMPERATURA_MAXIMA_PARES)) {
+            RecusarValor("Temperatura", t, "de 0 a 1300 °C");
+        }
+    }
+}
+
+PedidoTabela LerPedidoTabela(std::string_view tipo, std::optional<std::string_view> pressoes,
+                             std::optional<std::string_view> temperaturas,
+                             std::optional<std::string_view> formato, char separador)
+{
+    PedidoTabela pedido;
+    pedido.tipo = LerTipoTabela(tipo);
+    if (pressoes)
+        pedido.pressoes = LerLista(*pressoes);
+    if (temperaturas)
+        pedido.temperaturas = LerLista(*temperaturas);
+    if (formato)
+        pedido.formato = LerFormatoTabela(*formato);
+    pedido.separador = separador;
+    ValidarPedidoTabela(pedido);
+    return pedido;
+}
+
+LinhaSaturacao LinhaSaturacaoPorPressao(double pressaoBar)
+{
+    LinhaSaturacao linha{pressaoBar, 0.0, CalcularPar(Par::px, pressaoBar, 0.0), CalcularPar(Par::px, pressaoBar, 1.0)};
+    linha.temperatura = static_cast<double>(linha.liquido.temperatura);
+    return linha;
+}
+
+LinhaSaturacao LinhaSaturacaoPorTemperatura(double temperatura)
+{
+    LinhaSaturacao linha{0.0, temperatura, CalcularPar(Par::tx, temperatura, 0.0),
+                         CalcularPar(Par::tx, temperatura, 1.0)};
+    double p;
+    PRESSAOSATURACAO(temperatura, p);
+    linha.pressao = static_cast<double>(p * BAR_POR_MPA);
+    return linha;
+}
+
+ResumoTabela EscreverTabela(const PedidoTabela& pedido, const std::function<void(std::string_view)>& escrever)
+{
+    ValidarPedidoTabela(pedido);
+    Escritor escritor(pedido, escrever);
+    escritor.Cabecalho();
+    if (pedido.tipo == TipoTabela::saturacao)
+        TabelaSaturacao(pedido, escritor);
+    else
+        TabelaSuperaquecido(pedido, escritor);
+    escritor.Descarregar(true);
+    return escritor.Resumo();
+}
+
+std::string NumeroTabela(double valor, char separador)
+{
+    char texto[48];
+    std::snprintf(texto, sizeof texto, "%.*e", ALGARISMOS - 1, valor);
+    const char* e = std::strchr(texto, 'e');
+    const int expoente = e != nullptr ? std::atoi(e + 1) : 0;
+    if (valor == 0.0 || (std::isfinite(valor) && expoente >= EXPOENTE_MINIMO_FIXO && expoente <= EXPOENTE_MAXIMO_FIXO))
+        std::snprintf(texto, sizeof texto, "%.*f", ALGARISMOS - 1 - (valor == 0.0 ? 0 : expoente), valor);
+    std::string saida = texto;
+    for (char& c : saida)
+        if (c == '.')
+            c = separador;
+    return saida;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/Constantes.h"
+#include <cstdint>
+
+#include "core/Th2o_1r.h"
+#include "core/Tvpglobr.h"
+
+// State drivers for input pairs other than a pressure and a second property,
+// in the core's units (v cm3/g, t C, p MPa, kJ/kg, kJ/(kg K)). Each works on
+// a context of its own, so any number of threads may run them at once, and
+// goes through the state driver ESTADO and the shared solver SISTEMA. Like
+// ESTADO they must run inside the floating-point fault protection; on
+// success they write all eleven slots of estado and the region code (1
+// liquid, 2 mixture, 3 vapour, 4 above 374.136 C); they raise ErroCalculo,
+// leaving estado and regiao untouched, for an input outside the accepted
+// range, and write the solver's diagnostic lines when a solve stops at its
+// iteration limit.
+
+// The accepted range of a state: the state driver's pressures, and the
+// temperatures the fundamental equation was fitted to.
+inline constexpr double PRESSAO_MINIMA_PARES = driver::P_MINIMA;  // MPa, just above the triple point
+inline constexpr double PRESSAO_MAXIMA_PARES = driver::P_MAXIMA;  // MPa
+inline constexpr double TEMPERATURA_MINIMA_PARES = 0.0;    // C
+inline constexpr double TEMPERATURA_MAXIMA_PARES = 1300.0; // C
+
+// Messages of the refusals.
+inline constexpr char ERRO_TEMPERATURA_SATURACAO[] =
+    "Temperatura de saturação fora da faixa aceita (de 0,01 a 361,54 °C: pressões do ponto triplo a 190 bar)";
+inline constexpr char ERRO_TITULO[] = "O título deve estar entre 0 e 1";
+inline constexpr char ERRO_TEMPERATURA[] = "Temperatura fora da faixa aceita (de 0 a 1300 °C)";
+inline constexpr char ERRO_VOLUME[] = "O volume específico deve ser um número positivo";
+inline constexpr char ERRO_PRESSAO_ALTA[] = "O estado tem pressão acima de 190 bar, fora da faixa aceita";
+inline constexpr char ERRO_PRESSAO_BAIXA[] = "O estado tem pressão abaixo do ponto triplo, fora da faixa aceita";
+inline constexpr char ERRO_TEMPERATURA_ACHADA[] =
+    "O estado tem temperatura fora da faixa aceita (de 0 a 1300 °C)";
+inline constexpr char ERRO_HS[] =
+    "Não foi possível determinar um estado com esta entalpia e esta entropia na faixa aceita "
+    "(do ponto triplo a 190 bar, de 0 a 1300 °C)";
+inline constexpr char ERRO_FORA_DA_FAIXA[] =
+    "Estado fora da faixa aceita (do ponto triplo a 190 bar, de 0 a 1300 °C)";
+
+// The saturation pressure 22.088 PSAT(t) (MPa) of t (C), brought onto a limit
+// when it lies beyond it by the rounding of the saturation search (1e-8
+// relative); false when t has no saturation pressure from the triple point to
+// 190 bar.
+bool PRESSAOSATURACAO(double t, double& p);
+
+// Saturation at the temperature t (C) with the quality x (0 to 1): the
+// saturation pressure 22.088 PSAT(t) MPa, then option 4 of ESTADO at that
+// pressure, so that the state is the one option 4 gives there. Refuses a
+// temperature whose saturation pressure lies outside the triple point to
+// 190 bar (about 0.01 to 361.54 C) and a quality outside 0 to 1.
+void ESTADOTX(TContextoEstado& contexto, double t, double x, int32_t& regiao, TEstado& estado);
+
+// The state at the temperature t (C) and the specific volume v (cm3/g).
+// Below 374.136 C a volume between those of the saturated phases at t is the
+// mixture of option 4 at the saturation pressure of t with the quality
+// (v - v_l) / (v_v - v_l); any other volume is a single phase, evaluated by
+// the fundamental equation at (v, t) directly. Refuses a temperature outside
+// 0 to 1300 C, a volume that is not positive, and a state whose pressure lies
+// outside the triple point to 190 bar.
+void ESTADOTV(TContextoEstado& contexto, double t, double v, int32_t& regiao, TEstado& estado);
+
+// The state of the enthalpy h (kJ/kg) and the entropy s (kJ/(kg K)). First
+// whether (h, s) lies in the saturated region: a bracketing search on the
+// pressure (triple point to 190 bar) for the saturation state whose
+// enthalpy- and entropy-based qualities agree; with that quality in 0 to 1
+// the state is the mixture of option 4 there. Otherwise a two-unknown Newton
+// solve of h and s on (ln v, t) from the nearest state of a coarse table of
+// option 1. Refuses a state outside the triple point to 190 bar or outside 0
+// to 1300 C, and a solve that leaves the range of the equation.
+void ESTADOHS(TContextoEstado& contexto, double h, double s, int32_t& regiao, TEstado& estado);

@@ -1,0 +1,249 @@
+#include "diagramas/LinhasDiagrama.h"
+
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <optional>
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "calc/Calculo.h"
+#include "core/Th2o_1r.h"
+#include "core/Tvp03r.h"
+#include "platform/Diagnostico.h"
+#include "platform/PontoFlutuante.h"
+
+namespace {
+
+constexpr long double PRESSAO_MINIMA = 0.006109L;  // bar, the lowest pressure the driver accepts
+constexpr long double PRESSAO_MAXIMA = 190.0L;     // bar, the highest one
+constexpr int PRESSOES_DA_CUPULA = 160;            // dome pressures, evenly spaced in log p
+constexpr int PRESSOES_DA_ISOTERMA = 80;           // isotherm pressures, evenly spaced in log p
+constexpr int TEMPERATURAS_DO_LIQUIDO = 40;        // per isobar, from 0.01 C to saturation
+constexpr int TEMPERATURAS_DO_VAPOR = 120;         // per isobar, from saturation to 1300 C
+constexpr double TEMPERATURA_TRIPLICE = 0.01;      // C, bottom of every isobar
+
+// Above 190 bar the driver gives no state, so the dome is continued with the
+// fundamental equation alone: at each temperature the two volumes that give
+// the saturation pressure, each Newton solve starting from the volume found
+// at the temperature before. The steps close in on the critical temperature.
+constexpr int PASSOS_DO_TOPO = 40;
+constexpr int32_t LIMITE_DO_TOPO = 40;         // Newton iterations per phase
+constexpr double DELTA_DO_TOPO = 0.000005;     // cm3/g, difference step of the slope
+constexpr double TOL_DO_TOPO = 0.00001;        // cm3/g, on the correction
+constexpr double SEPARACAO_MINIMA = 0.02;      // relative gap of v between phases still told apart
+
+constexpr int OPCAO_TEMPERATURA = 1;
+constexpr int OPCAO_TITULO = 4;
+
+PontoDiagrama Ponto(const EstadoJanela& e)
+{
+    return {static_cast<double>(e.entropia), static_cast<double>(e.temperatura), static_cast<double>(e.entalpia)};
+}
+
+// The pressure of step i of n, evenly spaced in log p from the lowest pressure to 190 bar.
+long double PressaoDoPasso(int i, int n)
+{
+    return PRESSAO_MINIMA * std::pow(PRESSAO_MAXIMA / PRESSAO_MINIMA, static_cast<long double>(i) / (n - 1));
+}
+
+// Collects the points of the lines and counts those that fail.
+class Calculadora {
+public:
+    explicit Calculadora(LinhasDiagrama& linhas) : linhas_(linhas) {}
+
+    // The state, or nothing when it fails or does not converge.
+    std::optional<EstadoJanela> Estado(int32_t opcao, long double pressaoBar, long double valor)
+    {
+        try {
+            EstadoJanela e = CalcularEstadoJanelaReentrante(PedidoDeNumeros(opcao, pressaoBar, valor));
+            if (!e.naoConvergiu)
+                return e;
+        } catch (const std::exception&) {
+        }
+        ++linhas_.falhas;
+        return std::nullopt;
+    }
+
+    void Acrescentar(std::vector<PontoDiagrama>& linha, int32_t opcao, long double pressaoBar, long double valor)
+    {
+        if (const auto e = Estado(opcao, pressaoBar, valor))
+            linha.push_back(Ponto(*e));
+    }
+
+private:
+    LinhasDiagrama& linhas_;
+};
+
+void Cupula(LinhasDiagrama& linhas, Calculadora& calc)
+{
+    for (const double x : TITULOS)
+        linhas.titulos.push_back({x, {}});
+    for (int i = 0; i < PRESSOES_DA_CUPULA; ++i) {
+        const long double p = PressaoDoPasso(i, PRESSOES_DA_CUPULA);
+        const auto liquido = calc.Estado(OPCAO_TITULO, p, 0.0L);
+        const auto vapor = calc.Estado(OPCAO_TITULO, p, 1.0L);
+        if (!liquido || !vapor)
+            continue;
+        linhas.liquido.push_back(Ponto(*liquido));
+        linhas.vapor.push_back(Ponto(*vapor));
+        for (LinhaDiagrama& titulo : linhas.titulos)
+            calc.Acrescentar(titulo.pontos, OPCAO_TITULO, p, titulo.valor);
+    }
+}
+
+struct FaseSaturada {
+    double t;  // C
+    double p;  // MPa, the saturation pressure at t
+};
+
+// p(v, t) - p at the phase's temperature.
+void ResiduoDaFase(void* parametros, int32_t /*n*/, TVetor x, TVetor& f)
+{
+    const auto& fase = *static_cast<const FaseSaturada*>(parametros);
+    double p;
+    double u;
+    double h;
+    double s;
+    HELMHOLTZ(x[1], fase.t, p, u, h, s);
+    f[1] = p - fase.p;
+    f[2] = 0.0;
+}
+
+// The volume of a saturated phase at t from the starting volume v0 (cm3/g),
+// or nothing when the solve fails or stops at its limit.
+std::optional<double> VolumeSaturado(const FaseSaturada& fase, double v0)
+{
+    TVetor z;
+    z[1] = v0;
+    z[2] = fase.t;
+    const uint64_t linhas = LinhasDiagnosticoDaThread();
+    try {
+        CalculoProtegido([&] {
+            SISTEMA(1, LIMITE_DO_TOPO, z, DELTA_DO_TOPO, TOL_DO_TOPO,
+                    TFuncaoResiduos(ResiduoDaFase, const_cast<FaseSaturada*>(&fase)));
+        });
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (LinhasDiagnosticoDaThread() != linhas)
+        return std::nullopt;
+    return z[1];
+}
+
+PontoDiagrama PontoDaFase(double v, double t)
+{
+    double p;
+    double u;
+    double h;
+    double s;
+    CalculoProtegido([&] { HELMHOLTZ(v, t, p, u, h, s); });
+    return {s, t, h};
+}
+
+// From the last pair of saturated phases at 190 bar up to the critical
+// temperature. The continuation stops where the two solves no longer find
+// distinct phases (the fundamental equation's own critical point lies a
+// little below that of the saturation equation); the dome is closed at the
+// critical temperature, at the mean entropy and enthalpy of the last pair.
+void TopoDaCupula(LinhasDiagrama& linhas, Calculadora& calc)
+{
+    const auto liquido = calc.Estado(OPCAO_TITULO, PRESSAO_MAXIMA, 0.0L);
+    const auto vapor = calc.Estado(OPCAO_TITULO, PRESSAO_MAXIMA, 1.0L);
+    if (!liquido || !vapor || linhas.liquido.empty())
+        return;
+    const double t0 = liquido->registro[slot::t];
+    double vL = liquido->registro[slot::v];
+    double vV = vapor->registro[slot::v];
+    PontoDiagrama ultimoL = linhas.liquido.back();
+    PontoDiagrama ultimoV = linhas.vapor.back();
+    for (int i = 1; i < PASSOS_DO_TOPO; ++i) {
+        const double fracao = static_cast<double>(i) / PASSOS_DO_TOPO;
+        const double t = t0 + (TEMPERATURA_CRITICA - t0) * (1.0 - (1.0 - fracao) * (1.0 - fracao));
+        double p;
+        try {
+            CalculoProtegido([&] { RESPSAT(t, 0.0, p); });
+        } catch (const std::exception&) {
+            break;
+        }
+        const FaseSaturada fase{t, p};
+        const auto novoL = VolumeSaturado(fase, vL);
+        const auto novoV = VolumeSaturado(fase, vV);
+        if (!novoL || !novoV || !(*novoL > vL) || !(*novoV < vV) || !(*novoV > *novoL * (1.0 + SEPARACAO_MINIMA)))
+            break;
+        vL = *novoL;
+        vV = *novoV;
+        try {
+            ultimoL = PontoDaFase(vL, t);
+            ultimoV = PontoDaFase(vV, t);
+        } catch (const std::exception&) {
+            break;
+        }
+        linhas.liquido.push_back(ultimoL);
+        linhas.vapor.push_back(ultimoV);
+        for (LinhaDiagrama& titulo : linhas.titulos) {
+            const double x = titulo.valor;
+            titulo.pontos.push_back({(1.0 - x) * ultimoL.s + x * ultimoV.s, t, (1.0 - x) * ultimoL.h + x * ultimoV.h});
+        }
+    }
+    const PontoDiagrama topo{(ultimoL.s + ultimoV.s) / 2.0, TEMPERATURA_CRITICA, (ultimoL.h + ultimoV.h) / 2.0};
+    linhas.liquido.push_back(topo);
+    linhas.vapor.push_back(topo);
+    for (LinhaDiagrama& titulo : linhas.titulos)
+        titulo.pontos.push_back(topo);
+}
+
+// Liquid from 0.01 C, the two saturated phases, then vapour up to 1300 C with
+// the steps closer near saturation, where the isobar bends most.
+void Isobara(LinhasDiagrama& linhas, Calculadora& calc, double pressaoBar)
+{
+    LinhaDiagrama isobara{pressaoBar, {}};
+    const auto liquido = calc.Estado(OPCAO_TITULO, pressaoBar, 0.0L);
+    const auto vapor = calc.Estado(OPCAO_TITULO, pressaoBar, 1.0L);
+    if (liquido && vapor) {
+        const long double tSat = liquido->temperatura;
+        for (int i = 0; i < TEMPERATURAS_DO_LIQUIDO; ++i) {
+            const long double t =
+                TEMPERATURA_TRIPLICE + (tSat - TEMPERATURA_TRIPLICE) * i / TEMPERATURAS_DO_LIQUIDO;
+            calc.Acrescentar(isobara.pontos, OPCAO_TEMPERATURA, pressaoBar, t);
+        }
+        isobara.pontos.push_back(Ponto(*liquido));
+        isobara.pontos.push_back(Ponto(*vapor));
+        for (int i = 1; i <= TEMPERATURAS_DO_VAPOR; ++i) {
+            const long double u = static_cast<long double>(i) / TEMPERATURAS_DO_VAPOR;
+            calc.Acrescentar(isobara.pontos, OPCAO_TEMPERATURA, pressaoBar,
+                             tSat + (TEMPERATURA_DO_TOPO - tSat) * u * u);
+        }
+    }
+    linhas.isobaras.push_back(std::move(isobara));
+}
+
+void Isoterma(LinhasDiagrama& linhas, Calculadora& calc)
+{
+    linhas.isoterma.valor = TEMPERATURA_DO_TOPO;
+    for (int i = 0; i < PRESSOES_DA_ISOTERMA; ++i)
+        calc.Acrescentar(linhas.isoterma.pontos, OPCAO_TEMPERATURA, PressaoDoPasso(i, PRESSOES_DA_ISOTERMA),
+                         TEMPERATURA_DO_TOPO);
+}
+
+}  // namespace
+
+LinhasDiagrama CalcularLinhasDiagrama()
+{
+    // The lines are drawings: a line a solve writes is held back, never shown.
+    const RetencaoDiagnostico retencao;
+    LinhasDiagrama linhas;
+    Calculadora calc(linhas);
+    Cupula(linhas, calc);
+    TopoDaCupula(linhas, calc);
+    for (const double p : ISOBARAS_BAR)
+        Isobara(linhas, calc, p);
+    Isoterma(linhas, calc);
+    return linhas;
+}
+
+QFuture<LinhasDiagrama> LinhasDoProcesso()
+{
+    static const QFuture<LinhasDiagrama> linhas = QtConcurrent::run(CalcularLinhasDiagrama);
+    return linhas;
+}

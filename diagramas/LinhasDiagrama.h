@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <QFuture>
+
+// The reference lines of the T-s and h-s diagrams, computed from the state
+// driver: the saturation dome, isobars, lines of constant quality and the
+// 1300 C isotherm that tops the domain.
+
+// One point of a line: the three coordinates the two diagrams draw.
+struct PontoDiagrama {
+    double s;  // kJ/(kg K)
+    double t;  // C
+    double h;  // kJ/kg
+};
+
+// A line of one constant property, its points in drawing order.
+struct LinhaDiagrama {
+    double valor = 0.0;  // the constant: pressure (bar), quality or temperature (C)
+    std::vector<PontoDiagrama> pontos;
+};
+
+struct LinhasDiagrama {
+    // Saturated liquid and vapour from the triple point up; both end at the top of the dome.
+    std::vector<PontoDiagrama> liquido;
+    std::vector<PontoDiagrama> vapor;
+    std::vector<LinhaDiagrama> isobaras;  // valor in bar, from the liquid at 0.01 C to 1300 C
+    std::vector<LinhaDiagrama> titulos;   // valor the quality, from the triple point to the top
+    LinhaDiagrama isoterma;               // valor in C, from the lowest pressure to 190 bar
+    int falhas = 0;                       // points that failed and were left out
+};
+
+inline constexpr std::array<double, 7> ISOBARAS_BAR = {0.01, 0.1, 1.0, 10.0, 50.0, 100.0, 190.0};  // bar
+inline constexpr std::array<double, 9> TITULOS = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
+inline constexpr double TEMPERATURA_DO_TOPO = 1300.0;  // C, the highest temperature computed
+inline constexpr double TEMPERATURA_CRITICA = 374.136;  // C, where the dome closes
+
+// Computes every line on the calling thread, on contexts of its own (any
+// thread may call it, several at once). A point whose computation fails, or
+// that does not converge, is left out and counted; no diagnostic line is written.
+LinhasDiagrama CalcularLinhasDiagrama();
+
+// The lines of this process: computed once, on a worker thread, the first time
+// this is called; later calls return the same future.
+QFuture<LinhasDiagrama> LinhasDoProcesso();

@@ -1,0 +1,551 @@
+// The companion window, its diagrams and its history, driven through the main
+// window as a user drives them.
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QChartView>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolTip>
+#include <QtTest>
+
+#include "calc/Calculo.h"
+#include "calc/Csv.h"
+#include "diagramas/Diagrama.h"
+#include "diagramas/Exportacao.h"
+#include "diagramas/Historico.h"
+#include "diagramas/JanelaDiagramas.h"
+#include "diagramas/LinhasDiagrama.h"
+#include "ui/Aplicacao.h"
+#include "ui/Unittvpr.h"
+
+Q_DECLARE_METATYPE(TipoDiagrama)
+
+namespace {
+
+struct Entrada {
+    const char* opcao;
+    const char* pressao;
+    const char* caixa;  // the box of the option's value
+    const char* valor;
+};
+
+// Clean states of the four options, and one that does not converge (the
+// two-unknown solve at 0.01 bar stops at its limit).
+constexpr Entrada SUPERAQUECIDO = {"2", "10", "Eh", "3000"};
+constexpr Entrada MISTURA = {"4", "10", "ETit", "0.5"};
+constexpr Entrada LIQUIDO = {"1", "50", "ET", "100"};
+constexpr Entrada SEM_CONVERGENCIA = {"3", "0.01", "Es", "17.5"};
+// The same, by number, for the data tables.
+constexpr const Entrada* ENTRADAS[] = {&SUPERAQUECIDO, &MISTURA, &LIQUIDO, &SEM_CONVERGENCIA};
+enum { E_SUPERAQUECIDO, E_MISTURA, E_LIQUIDO, E_SEM_CONVERGENCIA };
+
+// Distance in the chart's own scale (each axis divided by its extent) from a
+// point to the nearest segment of a line.
+double DistanciaAoPoligono(const QList<QPointF>& linha, QPointF p, double escalaX, double escalaY)
+{
+    double melhor = std::numeric_limits<double>::infinity();
+    for (qsizetype i = 0; i + 1 < linha.size(); ++i) {
+        const QPointF a(linha[i].x() / escalaX, linha[i].y() / escalaY);
+        const QPointF b(linha[i + 1].x() / escalaX, linha[i + 1].y() / escalaY);
+        const QPointF q(p.x() / escalaX, p.y() / escalaY);
+        const QPointF ab = b - a;
+        const double comprimento = QPointF::dotProduct(ab, ab);
+        const double u = comprimento == 0.0 ? 0.0 : std::clamp(QPointF::dotProduct(q - a, ab) / comprimento, 0.0, 1.0);
+        const QPointF d = q - (a + u * ab);
+        melhor = std::min(melhor, std::hypot(d.x(), d.y()));
+    }
+    return melhor;
+}
+
+QPointF Ponto(TipoDiagrama tipo, const EstadoJanela& e)
+{
+    return Coordenadas(tipo, e);
+}
+
+}  // namespace
+
+class TestDiagramas : public QObject {
+    Q_OBJECT
+
+private:
+    TFAQUATAB* janela = nullptr;
+    JanelaDiagramas* diagramas = nullptr;
+    std::optional<EstadoJanela> ultimo;  // the last state the main window announced
+    QString caixaVista;                  // the text of the last modal box closed by Pressionar
+
+    // Presses PROP with the inputs; a warning box it opens is read and closed.
+    void Pressionar(const Entrada& e)
+    {
+        janela->Opcao->setText(e.opcao);
+        janela->Ep->setText(e.pressao);
+        janela->findChild<QLineEdit*>(e.caixa)->setText(e.valor);
+        caixaVista.clear();
+        bool examinado = false;
+        QTimer::singleShot(0, [&] {
+            examinado = true;
+            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                caixaVista = caixa->text();
+                caixa->button(QMessageBox::Ok)->click();
+            }
+        });
+        janela->PROP->click();
+        while (!examinado)
+            QCoreApplication::processEvents();
+    }
+
+    Diagrama& Ts() { return diagramas->DiagramaDoTipo(TipoDiagrama::TS); }
+
+    // The companion on the screen with its lines drawn.
+    void MostrarDiagramas()
+    {
+        diagramas->MostrarAoLado(*janela);
+        QVERIFY(QTest::qWaitForWindowExposed(diagramas));
+        QTRY_VERIFY(diagramas->LinhasProntas());
+    }
+
+private slots:
+    void initTestCase() { IniciarAplicacao(*qApp); }
+
+    void init()
+    {
+        janela = new TFAQUATAB;
+        FAQUATAB = janela;
+        diagramas = new JanelaDiagramas;
+        connect(janela, &TFAQUATAB::EstadoCalculado, diagramas, &JanelaDiagramas::AcrescentarEstado);
+        connect(janela, &TFAQUATAB::EstadoCalculado, this,
+                [this](const PedidoCalculo&, const EstadoJanela& e) { ultimo = e; });
+        InstalarAtalhoDiagramas(*janela, *diagramas);
+        MostrarJanelaPrincipal(*janela);
+        QVERIFY(QTest::qWaitForWindowExposed(janela));
+    }
+
+    void cleanup()
+    {
+        delete diagramas;
+        diagramas = nullptr;
+        FAQUATAB = nullptr;
+        delete janela;
+        janela = nullptr;
+        ultimo.reset();
+    }
+
+    // ------------------------------------------------------------ the window
+
+    void f2MostraEEsconde()
+    {
+        QVERIFY(!diagramas->isVisible());
+        QTest::keyClick(janela->Ep, Qt::Key_F2);
+        QVERIFY(diagramas->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(diagramas));
+        QCOMPARE(diagramas->windowTitle(), QString("Diagramas e histórico"));
+        QVERIFY(diagramas->isWindow());
+        QVERIFY(!diagramas->isModal());
+        // Beside the main window, not over it, when the screen has room.
+        QVERIFY(!diagramas->frameGeometry().intersects(janela->frameGeometry()) ||
+                janela->screen()->availableGeometry().width() <
+                    janela->frameGeometry().width() + diagramas->frameGeometry().width());
+        QTest::keyClick(janela->Ep, Qt::Key_F2);
+        QVERIFY(!diagramas->isVisible());
+        // F2 from inside the companion hides it as well.
+        QTest::keyClick(janela->Ep, Qt::Key_F2);
+        QVERIFY(diagramas->isVisible());
+        QTest::keyClick(&diagramas->Tabela(), Qt::Key_F2);
+        QVERIFY(!diagramas->isVisible());
+        QVERIFY(janela->isVisible());
+    }
+
+    void fecharEsconde()
+    {
+        diagramas->MostrarAoLado(*janela);
+        QVERIFY(QTest::qWaitForWindowExposed(diagramas));
+        QVERIFY(diagramas->close());
+        QVERIFY(!diagramas->isVisible());
+        // The companion does not keep the program alive, and the main window goes on.
+        QVERIFY(!diagramas->testAttribute(Qt::WA_QuitOnClose));
+        Pressionar(SUPERAQUECIDO);
+        QCOMPARE(diagramas->Historico().rowCount(), 1);
+        // As the window system does when the active window closes.
+        QApplication::setActiveWindow(janela);
+        QVERIFY(QTest::qWaitForWindowActive(janela));
+        QTest::keyClick(janela->Ep, Qt::Key_F2);
+        QVERIFY(diagramas->isVisible());
+    }
+
+    void argumentoDiagramas()
+    {
+        QVERIFY(PedeDiagramas({"AquaTabr", "--diagramas"}));
+        QVERIFY(!PedeDiagramas({"AquaTabr"}));
+    }
+
+    // ------------------------------------------------------------ presses
+
+    void pressaoAcrescentaLinhaEPonto_data()
+    {
+        QTest::addColumn<QList<int>>("entradas");
+        QTest::addColumn<bool>("ultimoSinalizado");
+        QTest::newRow("um estado") << QList<int>{E_SUPERAQUECIDO} << false;
+        QTest::newRow("caminho de três") << QList<int>{E_LIQUIDO, E_MISTURA, E_SUPERAQUECIDO} << false;
+        QTest::newRow("sinalizado por último") << QList<int>{E_LIQUIDO, E_SEM_CONVERGENCIA} << true;
+        QTest::newRow("sinalizado antes") << QList<int>{E_SEM_CONVERGENCIA, E_MISTURA} << false;
+    }
+
+    void pressaoAcrescentaLinhaEPonto()
+    {
+        QFETCH(QList<int>, entradas);
+        QFETCH(bool, ultimoSinalizado);
+        std::vector<EstadoJanela> estados;
+        for (const int e : entradas) {
+            Pressionar(*ENTRADAS[e]);
+            QVERIFY(ultimo.has_value());
+            estados.push_back(*ultimo);
+        }
+        const qsizetype n = entradas.size();
+        ModeloHistorico& historico = diagramas->Historico();
+        QCOMPARE(historico.rowCount(), n);
+        // Newest first: the first row is the last press.
+        QCOMPARE(historico.data(historico.index(0, 0)).toString(), QString::number(n));
+        QCOMPARE(historico.data(historico.index(0, 1)).toString(), QString(ENTRADAS[entradas.back()]->opcao));
+        QCOMPARE(historico.data(historico.index(n - 1, 0)).toString(), QString("1"));
+        QCOMPARE(historico.data(historico.index(0, 0), Qt::ForegroundRole).isValid(), ultimoSinalizado);
+
+        for (const TipoDiagrama tipo : {TipoDiagrama::TS, TipoDiagrama::HS}) {
+            const Diagrama& d = diagramas->DiagramaDoTipo(tipo);
+            QCOMPARE(d.NumeroDeEstados(), n);
+            QList<QPointF> caminho;
+            for (const EstadoJanela& e : estados)
+                caminho.append(Ponto(tipo, e));
+            QCOMPARE(d.Estados(CamadaEstados::CAMINHO), caminho);
+            const QList<QPointF> atual = {caminho.back()};
+            QCOMPARE(d.Estados(ultimoSinalizado ? CamadaEstados::ATUAL_SINALIZADO : CamadaEstados::ATUAL), atual);
+            QCOMPARE(d.Estados(ultimoSinalizado ? CamadaEstados::ATUAL : CamadaEstados::ATUAL_SINALIZADO).size(), 0);
+            qsizetype anteriores = 0;
+            for (std::size_t i = 0; i + 1 < estados.size(); ++i) {
+                const CamadaEstados camada = Sinalizado(estados[i]) ? CamadaEstados::ANTERIORES_SINALIZADOS
+                                                                    : CamadaEstados::ANTERIORES;
+                QVERIFY(d.Estados(camada).contains(caminho[static_cast<qsizetype>(i)]));
+                ++anteriores;
+            }
+            QCOMPARE(d.Estados(CamadaEstados::ANTERIORES).size() +
+                         d.Estados(CamadaEstados::ANTERIORES_SINALIZADOS).size(),
+                     anteriores);
+        }
+        if (ultimoSinalizado)
+            QVERIFY(!caixaVista.isEmpty());
+    }
+
+    // A long history: the path stays whole and in order, the current state on
+    // top of everything, and clearing leaves the chart as it was.
+    void historicoLongo()
+    {
+        Diagrama d(TipoDiagrama::TS, '.');
+        d.DefinirLinhas(LinhasDoProcesso().result());
+        const qsizetype seriesIniciais = d.series().size();
+        QList<QPointF> caminho;
+        for (int i = 0; i < 150; ++i) {
+            EstadoJanela e = CalcularEstadoJanelaReentrante(PedidoDeNumeros(1, 1.0L + i, 120.0L + 3 * i));
+            e.foraDaFaixa = i % 7 == 0;  // some flagged, to fill both layers
+            d.AcrescentarEstado(e);
+            caminho.append(Coordenadas(TipoDiagrama::TS, e));
+        }
+        QCOMPARE(d.Estados(CamadaEstados::CAMINHO), caminho);
+        QCOMPARE(d.Estados(CamadaEstados::ANTERIORES).size() + d.Estados(CamadaEstados::ANTERIORES_SINALIZADOS).size(),
+                 149);
+        QCOMPARE(d.Estados(CamadaEstados::ANTERIORES_SINALIZADOS).size(), 22);
+        QCOMPARE(d.series().back()->name(), Diagrama::NomeSinalizado());
+        QCOMPARE(d.series()[d.series().size() - 2]->name(), QString("Atual"));
+        d.LimparEstados();
+        QCOMPARE(d.series().size(), seriesIniciais);
+        QCOMPARE(d.Estados(CamadaEstados::CAMINHO).size(), 0);
+    }
+
+    // The mouse over a state's point shows its values.
+    void apontarMostraOsValores()
+    {
+        MostrarDiagramas();
+        Pressionar(LIQUIDO);
+        Pressionar(SUPERAQUECIDO);
+        QCoreApplication::processEvents();
+        QChartView* vista = nullptr;
+        for (QChartView* v : diagramas->findChildren<QChartView*>())
+            if (v->chart() == &Ts())
+                vista = v;
+        QVERIFY(vista != nullptr);
+        const QList<QPointF> pontos = Ts().Estados(CamadaEstados::ANTERIORES);
+        QCOMPARE(pontos.size(), 1);
+        const QPointF naCena = Ts().mapToScene(Ts().mapToPosition(pontos[0]));
+        const QPoint naVista = vista->mapFromScene(naCena);
+        // The move as the window system delivers it (a test's cursor does not move on every platform).
+        const auto mover = [vista](QPoint onde) {
+            QMouseEvent movimento(QEvent::MouseMove, QPointF(onde), QPointF(vista->viewport()->mapToGlobal(onde)),
+                                  Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(vista->viewport(), &movimento);
+        };
+        mover(naVista + QPoint(20, 20));
+        QVERIFY(!QToolTip::isVisible());
+        mover(naVista);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().startsWith("Estado 1 (opção 1)\np = 50 bar   t = 100 °C"), qPrintable(QToolTip::text()));
+        // Away from every marker it goes.
+        mover(naVista + QPoint(40, -40));
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    void erroNaoAcrescentaNada()
+    {
+        Pressionar({"1", "abc", "ET", "480"});
+        Pressionar({"4", "10", "ETit", "1.5"});
+        QCOMPARE(diagramas->Historico().rowCount(), 0);
+        QCOMPARE(Ts().NumeroDeEstados(), 0);
+    }
+
+    void limpar()
+    {
+        Pressionar(LIQUIDO);
+        Pressionar(MISTURA);
+        for (QPushButton* botao : diagramas->findChildren<QPushButton*>())
+            if (botao->text() == "Limpar")
+                botao->click();
+        QCOMPARE(diagramas->Historico().rowCount(), 0);
+        QCOMPARE(Ts().NumeroDeEstados(), 0);
+        QCOMPARE(Ts().Estados(CamadaEstados::CAMINHO).size(), 0);
+        Pressionar(SUPERAQUECIDO);
+        QCOMPARE(diagramas->Historico().data(diagramas->Historico().index(0, 0)).toString(), QString("1"));
+    }
+
+    // ------------------------------------------------------------ copy and CSV
+
+    void copiarDaPrecisaoCompleta()
+    {
+        Pressionar(LIQUIDO);
+        const EstadoJanela liquido = *ultimo;
+        Pressionar(SUPERAQUECIDO);
+        const EstadoJanela vapor = *ultimo;
+
+        const auto conferir = [](const QString& linha, const EstadoJanela& e, char separador) {
+            const QStringList campos = linha.split('\t');
+            QCOMPARE(campos.size(), 14);
+            const double esperados[8] = {double(e.volume),   double(e.temperatura), double(e.pressao),
+                                         double(e.energia),  double(e.entalpia),    double(e.entropia),
+                                         double(e.exergia),  double(e.metatitulo)};
+            for (int i = 0; i < 8; ++i) {
+                QString campo = campos[4 + i];
+                if (separador == ',')
+                    campo.replace(',', '.');
+                bool ok = false;
+                QCOMPARE(campo.toDouble(&ok), esperados[i]);
+                QVERIFY(ok);
+            }
+            QCOMPARE(campos[12].toInt(), e.regiao);
+        };
+
+        // Nothing selected: the header and every row, newest first.
+        diagramas->Copiar();
+        QStringList linhas = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linhas.size(), 3);
+        QVERIFY(linhas[0].startsWith("Nº\tOpção\t"));
+        conferir(linhas[1], vapor, '.');
+        conferir(linhas[2], liquido, '.');
+
+        // One row selected: that row only.
+        diagramas->Tabela().selectRow(1);
+        diagramas->Copiar();
+        linhas = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(linhas.size(), 2);
+        conferir(linhas[1], liquido, '.');
+
+        // With the regional decimal comma.
+        diagramas->Historico().DefinirSeparador(',');
+        diagramas->Copiar();
+        linhas = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+        QVERIFY(!linhas[1].contains('.'));
+        conferir(linhas[1], liquido, ',');
+    }
+
+    void exportarCsv()
+    {
+        Pressionar(LIQUIDO);
+        const EstadoJanela liquido = *ultimo;
+        Pressionar(SEM_CONVERGENCIA);
+        const EstadoJanela semConvergencia = *ultimo;
+        QTemporaryDir pasta;
+        const QString caminho = pasta.filePath("historico.csv");
+        diagramas->ExportarCsv(caminho);
+
+        QFile arquivo(caminho);
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split('\n');
+        QCOMPARE(linhas.size(), 4);  // header, two rows, the empty piece after the last line end
+        QVERIFY(linhas[3].isEmpty());
+        std::string cabecalho;
+        AcrescentarNomesCsv(cabecalho, COLUNAS_ENTRADA);
+        AcrescentarNomesCsv(cabecalho, COLUNAS_ESTADO);
+        AcrescentarNomesCsv(cabecalho, COLUNAS_FINAIS);
+        QCOMPARE(linhas[0], QString::fromStdString(cabecalho));
+
+        // In the order computed, the fields of the batch.
+        const QStringList primeira = linhas[1].split(',');
+        QCOMPARE(primeira.size(), 14);
+        QCOMPARE(primeira.mid(0, 3), QStringList({"1", "50", "100"}));
+        QCOMPARE(primeira[3].toDouble(), double(liquido.volume));
+        QCOMPARE(primeira[7].toDouble(), double(liquido.entalpia));
+        QCOMPARE(primeira[11].toInt(), liquido.regiao);
+        QCOMPARE(primeira.mid(12), QStringList({"", ""}));
+
+        const QStringList segunda = linhas[2].split(',');
+        QCOMPARE(segunda.size(), 14);
+        QCOMPARE(segunda.mid(0, 3), QStringList({"3", "0.01", "17.5"}));
+        QCOMPARE(segunda[12], QString::fromStdString(TextoDosAvisos(semConvergencia, "; ")));
+        QVERIFY(!segunda[12].isEmpty());
+        QCOMPARE(segunda[13], QString());
+
+        QVERIFY_THROWS_EXCEPTION(ErroExportacao, diagramas->ExportarCsv(pasta.filePath("nao/existe.csv")));
+    }
+
+    void avisosDosLimites()
+    {
+        EntradaHistorico entrada{PedidoDeNumeros(1, 250, 1500), {}};
+        entrada.estado = CalcularEstadoJanelaReentrante(entrada.pedido);
+        QCOMPARE(AvisosDaEntrada(entrada, "; "),
+                 std::string(AVISO_PRESSAO_LIMITADA) + "; " + AVISO_TEMPERATURA_LIMITADA);
+        QCOMPARE(PressaoDada(entrada.pedido), 190.0);
+        QCOMPARE(ValorDado(entrada.pedido), 1300.0);
+    }
+
+    // ------------------------------------------------------------ export
+
+    void exportarDiagrama_data()
+    {
+        QTest::addColumn<TipoDiagrama>("tipo");
+        QTest::newRow("T-s") << TipoDiagrama::TS;
+        QTest::newRow("h-s") << TipoDiagrama::HS;
+    }
+
+    void exportarDiagrama()
+    {
+        QFETCH(TipoDiagrama, tipo);
+        MostrarDiagramas();
+        Pressionar(SUPERAQUECIDO);
+        QCoreApplication::processEvents();
+        Diagrama& d = diagramas->DiagramaDoTipo(tipo);
+        QTemporaryDir pasta;
+
+        const QString svg = pasta.filePath("diagrama.SVG");
+        diagramas->ExportarDiagrama(tipo, svg);
+        const QSize tamanho = d.size().toSize();
+        QSvgRenderer leitor(svg);
+        QVERIFY(leitor.isValid());
+        QCOMPARE(leitor.viewBox().size(), tamanho);
+        QFile texto(svg);
+        QVERIFY(texto.open(QIODevice::ReadOnly));
+        const QByteArray conteudo = texto.readAll();
+        for (const char* rotulo : {"190 bar", "0.01 bar", "1300 °C", "Entropia (kJ/kg°C)"})
+            QVERIFY2(conteudo.contains(rotulo), rotulo);
+
+        const QString png = pasta.filePath("diagrama.png");
+        diagramas->ExportarDiagrama(tipo, png);
+        QImage imagem;
+        QVERIFY(imagem.load(png));
+        QCOMPARE(imagem.size(), tamanho);
+        // The current state's marker is drawn where the chart puts the state.
+        const QPointF onde = d.mapToPosition(Ponto(tipo, *ultimo), nullptr);
+        const QColor cor = imagem.pixelColor(onde.toPoint());
+        QVERIFY2(cor.green() > cor.red() + 40 && cor.green() > cor.blue() + 40, qPrintable(cor.name()));
+
+        QVERIFY_THROWS_EXCEPTION(ErroExportacao, diagramas->ExportarDiagrama(tipo, pasta.filePath("diagrama.jpg")));
+        QVERIFY_THROWS_EXCEPTION(ErroExportacao,
+                                 diagramas->ExportarDiagrama(tipo, pasta.filePath("nao/existe/diagrama.png")));
+        QVERIFY_THROWS_EXCEPTION(ErroExportacao,
+                                 diagramas->ExportarDiagrama(tipo, pasta.filePath("nao/existe/diagrama.svg")));
+    }
+
+    // ------------------------------------------------------------ the lines
+
+    // The dome passes through the saturated states of option 4, on both diagrams.
+    void cupulaPassaPelosEstadosDaOpcao4_data()
+    {
+        QTest::addColumn<TipoDiagrama>("tipo");
+        QTest::addColumn<double>("pressao");
+        for (const double p : {0.05, 1.0, 20.0, 150.0, 190.0}) {
+            QTest::addRow("T-s %g bar", p) << TipoDiagrama::TS << p;
+            QTest::addRow("h-s %g bar", p) << TipoDiagrama::HS << p;
+        }
+    }
+
+    void cupulaPassaPelosEstadosDaOpcao4()
+    {
+        QFETCH(TipoDiagrama, tipo);
+        QFETCH(double, pressao);
+        MostrarDiagramas();
+        const Diagrama& d = diagramas->DiagramaDoTipo(tipo);
+        const double escalaY = tipo == TipoDiagrama::TS ? 1300.0 : 5500.0;  // about the height of the chart
+        constexpr double ESCALA_X = 13.0;    // kJ/(kg K), about the width of the chart
+        constexpr double TOLERANCIA = 1e-3;  // of the chart's extent
+        for (const auto& [titulo, nome] : {std::pair{0.0L, Diagrama::NomeLiquido()}, std::pair{1.0L, Diagrama::NomeVapor()}}) {
+            const QLineSeries* linha = d.Linha(nome);
+            QVERIFY(linha != nullptr);
+            const EstadoJanela e = CalcularEstadoJanelaReentrante(PedidoDeNumeros(4, pressao, titulo));
+            const double distancia = DistanciaAoPoligono(linha->points(), Ponto(tipo, e), ESCALA_X, escalaY);
+            QVERIFY2(distancia < TOLERANCIA, qPrintable(QString("%1: %2").arg(nome).arg(distancia)));
+        }
+    }
+
+    // An isobar passes through the states of option 1 at its pressure, and is
+    // level across the dome on the T-s diagram.
+    void isobaraPassaPelosEstadosDaOpcao1()
+    {
+        const LinhasDiagrama linhas = LinhasDoProcesso().result();
+        QCOMPARE(linhas.falhas, 0);
+        QCOMPARE(linhas.isobaras.size(), ISOBARAS_BAR.size());
+        for (const LinhaDiagrama& isobara : linhas.isobaras) {
+            QList<QPointF> ts;
+            for (const PontoDiagrama& p : isobara.pontos)
+                ts.append(Coordenadas(TipoDiagrama::TS, p));
+            const EstadoJanela sat = CalcularEstadoJanelaReentrante(PedidoDeNumeros(4, isobara.valor, 0.5L));
+            for (const double t : {5.0, 150.0, 555.0, 1299.0}) {
+                if (std::fabs(t - double(sat.temperatura)) < 1.0)
+                    continue;
+                const EstadoJanela e = CalcularEstadoJanelaReentrante(PedidoDeNumeros(1, isobara.valor, t));
+                const double distancia = DistanciaAoPoligono(ts, Ponto(TipoDiagrama::TS, e), 13.0, 1300.0);
+                QVERIFY2(distancia < 1e-3, qPrintable(QString("%1 bar, %2 C: %3").arg(isobara.valor).arg(t).arg(distancia)));
+            }
+            QVERIFY(DistanciaAoPoligono(ts, Ponto(TipoDiagrama::TS, sat), 13.0, 1300.0) < 1e-9);
+        }
+    }
+
+    // Above 190 bar the dome is continued to the critical temperature and
+    // closes near the published critical state (s 4.4298 kJ/(kg K), h 2099.3 kJ/kg).
+    void cupulaFechaNoPontoCritico()
+    {
+        const LinhasDiagrama linhas = LinhasDoProcesso().result();
+        const PontoDiagrama topoL = linhas.liquido.back();
+        const PontoDiagrama topoV = linhas.vapor.back();
+        QCOMPARE(topoL.t, TEMPERATURA_CRITICA);
+        QCOMPARE(topoV.s, topoL.s);
+        QVERIFY2(std::fabs(topoL.s - 4.4298) < 0.02, qPrintable(QString::number(topoL.s)));
+        QVERIFY2(std::fabs(topoL.h - 2099.3) < 10.0, qPrintable(QString::number(topoL.h)));
+        // Each line rises in temperature all the way; the phases approach each other.
+        for (std::size_t i = 1; i < linhas.liquido.size(); ++i) {
+            QVERIFY(linhas.liquido[i].t > linhas.liquido[i - 1].t);
+            QVERIFY(linhas.vapor[i].t > linhas.vapor[i - 1].t);
+            QVERIFY(linhas.vapor[i].s >= linhas.liquido[i].s);
+        }
+        QVERIFY(linhas.liquido[linhas.liquido.size() - 2].t > 373.0);
+    }
+};
+
+QTEST_MAIN(TestDiagramas)
+#include "test_diagramas.moc"
