@@ -1,5 +1,5 @@
 // The default driver against the exact mode, state by state, for each row of
-// the branch table; every state is computed afresh (the default driver
+// the branch table and for the pairs tx and tv; every state is computed afresh (the default driver
 // forgets its saturation state first, the exact mode keeps nothing), inside
 // the fault protection as a press runs it. After the runs a table gives both
 // times, their ratio and what each state costs in evaluations: of HELMHOLTZ,
@@ -15,6 +15,7 @@
 
 #include "bench/ramos.h"
 #include "core/Exato.h"
+#include "core/Pares.h"
 #include "core/Th2o_1r.h"
 #include "core/Tvp03r.h"
 #include "platform/PontoFlutuante.h"
@@ -81,9 +82,46 @@ void Exato(const RamoBench& ramo, TEstado& registro, int32_t& regiao)
     CalculoProtegido([&] { ESTADOEXATO(ramo.opcao, regiao, registro); });
 }
 
+// One state of the pairs tx and tv, one of each kind of result.
+struct ParBench {
+    const char* nome;
+    bool tx;   // tx, else tv
+    double t;  // C
+    double b;  // quality, or volume (cm3/g)
+};
+
+constexpr ParBench PARES_BENCH[] = {
+    {"tx_mistura", true, 150.0, 0.5},
+    {"tv_mistura", false, 150.0, 100.0},
+    {"tv_liquido", false, 100.0, 1.04},
+    {"tv_vapor", false, 400.0, 20.0},
+};
+
+void ParPadrao(const ParBench& par, TEstado& registro, int32_t& regiao)
+{
+    TContextoEstado contexto;
+    EsquecerSaturacao();
+    CalculoProtegido([&] {
+        if (par.tx)
+            ESTADOTX(contexto, par.t, par.b, regiao, registro);
+        else
+            ESTADOTV(contexto, par.t, par.b, regiao, registro);
+    });
+}
+
+void ParExato(const ParBench& par, TEstado& registro, int32_t& regiao)
+{
+    CalculoProtegido([&] {
+        if (par.tx)
+            ESTADOTXEXATO(par.t, par.b, regiao, registro);
+        else
+            ESTADOTVEXATO(par.t, par.b, regiao, registro);
+    });
+}
+
 // What one state of the mode costs, from one counted computation.
-template <class Modo>
-void Contar(benchmark::State& estado, Modo modo, const RamoBench& ramo)
+template <class Modo, class Entrada>
+void Contar(benchmark::State& estado, Modo modo, const Entrada& ramo)
 {
     TEstado registro;
     int32_t regiao = 0;
@@ -96,8 +134,8 @@ void Contar(benchmark::State& estado, Modo modo, const RamoBench& ramo)
     estado.counters["regiao"] = regiao;
 }
 
-template <class Modo>
-void BM_Estado(benchmark::State& estado, Modo modo, RamoBench ramo)
+template <class Modo, class Entrada>
+void BM_Estado(benchmark::State& estado, Modo modo, Entrada ramo)
 {
     Contar(estado, modo, ramo);
     TEstado registro;
@@ -140,21 +178,27 @@ double Contador(const Resumo::Linha& l, const char* nome)
     return i == l.contadores.end() ? 0.0 : i->second.value;
 }
 
+void ImprimirLinha(const Resumo& resumo, const char* nome)
+{
+    const auto p = resumo.linhas.find(std::string("BM_Padrao/") + nome);
+    const auto e = resumo.linhas.find(std::string("BM_Exato/") + nome);
+    if (p == resumo.linhas.end() || e == resumo.linhas.end())
+        return;
+    const Resumo::Linha& a = p->second;
+    const Resumo::Linha& b = e->second;
+    std::printf("| %s | %.0f | %.0f | %.2f | %.0f/%.0f/%.0f | %.0f/%.0f/%.0f |\n", nome, a.ns, b.ns, a.ns / b.ns,
+                Contador(a, "HELMHOLTZ"), Contador(a, "HELMHOLTZ2"), Contador(a, "PSAT"), Contador(b, "HELMHOLTZ"),
+                Contador(b, "HELMHOLTZ2"), Contador(b, "PSAT"));
+}
+
 void ImprimirResumo(const Resumo& resumo)
 {
     std::printf("\n| branch | default ns | exact ns | ratio | default H/H2/PSAT | exact H/H2/PSAT |\n"
                 "|---|---|---|---|---|---|\n");
-    for (const auto& ramo : RAMOS) {
-        const auto p = resumo.linhas.find(std::string("BM_Padrao/") + ramo.nome);
-        const auto e = resumo.linhas.find(std::string("BM_Exato/") + ramo.nome);
-        if (p == resumo.linhas.end() || e == resumo.linhas.end())
-            continue;
-        const Resumo::Linha& a = p->second;
-        const Resumo::Linha& b = e->second;
-        std::printf("| %s | %.0f | %.0f | %.2f | %.0f/%.0f/%.0f | %.0f/%.0f/%.0f |\n", ramo.nome, a.ns, b.ns, a.ns / b.ns,
-                    Contador(a, "HELMHOLTZ"), Contador(a, "HELMHOLTZ2"), Contador(a, "PSAT"), Contador(b, "HELMHOLTZ"),
-                    Contador(b, "HELMHOLTZ2"), Contador(b, "PSAT"));
-    }
+    for (const auto& ramo : RAMOS)
+        ImprimirLinha(resumo, ramo.nome);
+    for (const auto& par : PARES_BENCH)
+        ImprimirLinha(resumo, par.nome);
 }
 
 }  // namespace
@@ -166,6 +210,12 @@ int main(int argc, char** argv)
                                      [](benchmark::State& s, RamoBench r) { BM_Estado(s, Padrao, r); }, ramo);
         benchmark::RegisterBenchmark((std::string("BM_Exato/") + ramo.nome).c_str(),
                                      [](benchmark::State& s, RamoBench r) { BM_Estado(s, Exato, r); }, ramo);
+    }
+    for (const auto& par : PARES_BENCH) {
+        benchmark::RegisterBenchmark((std::string("BM_Padrao/") + par.nome).c_str(),
+                                     [](benchmark::State& s, ParBench p) { BM_Estado(s, ParPadrao, p); }, par);
+        benchmark::RegisterBenchmark((std::string("BM_Exato/") + par.nome).c_str(),
+                                     [](benchmark::State& s, ParBench p) { BM_Estado(s, ParExato, p); }, par);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

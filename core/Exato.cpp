@@ -5,7 +5,9 @@
 #include <iterator>
 #include <limits>
 
+#include "core/Constantes.h"
 #include "core/ExatoAjustes.h"
+#include "core/Pares.h"
 #include "core/Th2o_1r.h"
 #include "core/Tvp03r.h"
 #include "platform/Erros.h"
@@ -13,16 +15,18 @@
 namespace {
 
 // ============================================================================
-// Constants of the driver (the same values as ESTADO's)
+// The driver's range, dead state and region code (core/Constantes.h), and
+// its refusals, with ESTADO's messages
 // ============================================================================
 
-constexpr double P_MAXIMA = 19.0;           // MPa
-constexpr double P_MINIMA = 0.0006109;      // MPa, just above the triple point
-constexpr double T0 = 298.15;               // K, dead state
-constexpr double H0 = 104.971920046949;     // kJ/kg, liquid at 25 C and 0.101325 MPa
-constexpr double S0 = 0.367375382011459;    // kJ/(kg K), same state
-constexpr double T_REGIAO_4 = 374.136;      // C, above it the state is region 4
-constexpr long double KELVIN = 273.15L;     // K, offset from C to K
+using driver::H0;
+using driver::KELVIN;
+using driver::P_MAXIMA;
+using driver::P_MINIMA;
+using driver::PC;
+using driver::S0;
+using driver::T0;
+using driver::T_REGIAO_4;
 
 constexpr char RECUSA_PRESSAO[] = "Pressão fora da faixa aceita (do ponto triplo a 190 bar)";
 constexpr char RECUSA_SATURACAO[] = "Na saturação, pressão e temperatura não definem o estado: use a opção 4";
@@ -102,7 +106,6 @@ constexpr long double ESCALA_F = 0.00001L;   // scale of the exponent
 constexpr long double W0 = 0.65L;            // w = W0 - W1 t
 constexpr long double W1 = 0.01L;            // 1/C
 constexpr long double MIL = 1000.0L;         // K, tau = MIL / T
-constexpr long double PC = 22.088L;          // MPa, critical pressure of the saturation equation
 constexpr long double LN_PC = __builtin_logl(PC);
 
 // Below this, ln(1 + e) and e^d - 1 come from their series to e^6 (error
@@ -275,7 +278,7 @@ TPartidaSaturacao PartidaSaturacao(double x)
     return r;
 }
 
-constexpr long double R = 0.46151L;          // kJ/(kg K), gas constant of the fits' ln Z
+constexpr long double R = driver::R_VAPOR;    // kJ/(kg K), gas constant of the fits' ln Z
 constexpr double T_VAPOR_MAXIMA = VAPOR[std::size(VAPOR) - 1].tb;  // C, top of the vapour fits
 
 constexpr double FAIXA_MINIMA = 1e-9;        // MPa, narrowest range of liquid pressures a fit divides by
@@ -617,6 +620,13 @@ void Completar(TEstado& R, const TPontoExato& x)
     R[slot::ex] = EXERGIA(x.h, H0, T0, x.s, S0);
 }
 
+// The enthalpy-based quality of h (kJ/kg) against the saturated phases.
+double Metatitulo(const TSaturacaoExata& sat, double h)
+{
+    const long double hL = sat.liquido[slot::h];
+    return (h - hL) / (sat.vapor[slot::h] - hL);
+}
+
 // SATURACAOEXATA with lnp = ln(p/MPa) already at hand.
 void Saturacao(double p, double lnp, TSaturacaoExata& saturacao)
 {
@@ -631,6 +641,17 @@ void Saturacao(double p, double lnp, TSaturacaoExata& saturacao)
     Completar(saturacao.vapor, vapor);
     saturacao.liquido[slot::x] = 0.0;
     saturacao.vapor[slot::x] = 1.0;
+}
+
+// The mixture of quality x of the saturated phases: slots 1 to 10
+// interpolated, the saturation temperature, the metaquality.
+void Mistura(const TSaturacaoExata& sat, long double x, TEstado& R)
+{
+    R = TEstado{};
+    for (int i = 1; i <= 10; ++i)
+        R[i] = (1.0L - x) * sat.liquido[i] + x * sat.vapor[i];
+    R[slot::t] = sat.tSat;
+    R[slot::x] = Metatitulo(sat, R[slot::h]);
 }
 
 }  // namespace
@@ -680,9 +701,7 @@ void ESTADOEXATO(int32_t opcao, int32_t& regiao, TEstado& estado)
     int32_t r;
     if (x >= 0.0L && x <= 1.0L && opcao > 1) {
         r = 2;
-        for (int i = 1; i <= 10; ++i)
-            resultado[i] = (1.0L - x) * L[i] + x * V[i];
-        resultado[slot::t] = sat.tSat;
+        Mistura(sat, x, resultado);
     } else {
         const TRamo ramo = x > 1.0L ? TRamo::vapor : TRamo::liquido;
         r = ramo == TRamo::vapor ? 3 : 1;
@@ -694,12 +713,94 @@ void ESTADOEXATO(int32_t opcao, int32_t& regiao, TEstado& estado)
             solucao = ESTADOPXEXATO(opcao, p, valor, PartidaVolume(ramo, p, t0), t0, ramo);
         }
         Completar(resultado, solucao);
+        resultado[slot::x] = Metatitulo(sat, resultado[slot::h]);
     }
-    resultado[slot::x] = (static_cast<long double>(resultado[slot::h]) - hL) / (static_cast<long double>(hV) - hL);
     if (resultado[slot::t] > T_REGIAO_4)
         r = 4;
     estado = resultado;
     regiao = r;
+}
+
+void ESTADOTXEXATO(double t, double x, int32_t& regiao, TEstado& estado)
+{
+    double p;
+    if (!PRESSAOSATURACAO(t, p))
+        Recusar(ERRO_TEMPERATURA_SATURACAO);
+    if (!(x >= 0.0 && x <= 1.0))
+        Recusar(ERRO_TITULO);
+    TEstado R;
+    R[slot::p] = p;
+    R[slot::x] = x;
+    ESTADOEXATO(4, regiao, R);
+    estado = R;
+}
+
+namespace {
+
+// The volume (cm3/g) at the pressure p (MPa) and t (C) on the branch.
+double VolumeNaPressao(double p, double t, TRamo ramo)
+{
+    return VOLUMEEXATO(p, t, PartidaVolume(ramo, p, t), ramo).v;
+}
+
+// The branch that is stable at p and t: the liquid below the saturation
+// temperature of p, the vapour above.
+TRamo RamoEstavel(double p, double t)
+{
+    return t < TSATEXATA(p) ? TRamo::liquido : TRamo::vapor;
+}
+
+}  // namespace
+
+void ESTADOTVEXATO(double t, double v, int32_t& regiao, TEstado& estado)
+{
+    if (!(t >= TEMPERATURA_MINIMA_PARES && t <= TEMPERATURA_MAXIMA_PARES))
+        Recusar(ERRO_TEMPERATURA);
+    if (!(v > 0.0 && v <= std::numeric_limits<double>::max()))
+        Recusar(ERRO_VOLUME);
+
+    // Between the saturated volumes at t: the mixture at the saturation pressure.
+    bool liquido = t < TSATEXATA(P_MINIMA);
+    bool alta = true, baixa = true;  // the limit pressures to test
+    TRamo ramoAlta = RamoEstavel(P_MAXIMA, t), ramoBaixa = RamoEstavel(P_MINIMA, t);
+    double pSat;
+    if (PRESSAOSATURACAO(t, pSat)) {
+        TSaturacaoExata sat;
+        SATURACAOEXATA(pSat, sat);
+        const double vL = sat.liquido[slot::v];
+        const double vV = sat.vapor[slot::v];
+        if (v >= vL && v <= vV) {
+            // The quality as option 4 is given it: a double.
+            const double x = static_cast<double>((static_cast<long double>(v) - vL) / (static_cast<long double>(vV) - vL));
+            TEstado R;
+            Mistura(sat, x, R);
+            estado = R;
+            regiao = R[slot::t] > T_REGIAO_4 ? 4 : 2;
+            return;
+        }
+        // The saturation pressure, in range, bounds the other side.
+        liquido = v < vL;
+        alta = liquido;
+        baixa = !liquido;
+        ramoAlta = TRamo::liquido;
+        ramoBaixa = TRamo::vapor;
+    }
+
+    // A single phase, straight from the fundamental equation; on the isotherm
+    // its pressure falls as its volume grows.
+    if (alta && v < VolumeNaPressao(P_MAXIMA, t, ramoAlta))
+        Recusar(ERRO_PRESSAO_ALTA);
+    if (baixa && v > VolumeNaPressao(P_MINIMA, t, ramoBaixa))
+        Recusar(ERRO_PRESSAO_BAIXA);
+    TPontoExato ponto;
+    Avaliar(v, t, ponto);
+    TEstado R;
+    Completar(R, ponto);
+    TSaturacaoExata sat;
+    SATURACAOEXATA(std::fmin(std::fmax(ponto.p, P_MINIMA), P_MAXIMA), sat);
+    R[slot::x] = Metatitulo(sat, R[slot::h]);
+    estado = R;
+    regiao = R[slot::t] > T_REGIAO_4 ? 4 : liquido ? 1 : 3;
 }
 
 TContagemExata ContagemExata()

@@ -67,6 +67,18 @@ void SATURACAOEXATA(double p, TSaturacaoExata& saturacao);
 // Writes no diagnostic lines and keeps nothing between calls.
 void ESTADOEXATO(int32_t opcao, int32_t& regiao, TEstado& estado);
 
+// The pairs of core/Pares.h in the exact mode, with their interfaces and
+// refusals (ErroCalculo, record and region untouched).
+// tx: the saturation at t (C) with the quality x: option 4 of ESTADOEXATO at
+// the saturation pressure of t (PRESSAOSATURACAO).
+void ESTADOTXEXATO(double t, double x, int32_t& regiao, TEstado& estado);
+
+// tv: the state at t (C) and v (cm3/g): between the exact saturated volumes
+// at t, the mixture at the saturation pressure of t; otherwise the single
+// phase at (v, t) itself, refused when its pressure lies outside the range
+// (its volume beyond the exact volumes of the limit pressures at t).
+void ESTADOTVEXATO(double t, double v, int32_t& regiao, TEstado& estado);
+
 // Evaluations made by the exact mode on this thread since it started: of
 // HELMHOLTZ, of HELMHOLTZ2 and of the saturation-pressure equation (LNPSAT,
 // with or without the exponential).

@@ -2,6 +2,7 @@
 // saturation line, the driver on dense grids against its own equations and
 // against the default driver, its refusals, and the calculate path.
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "calc/Exato.h"
 #include "captura_diagnostico.h"
 #include "core/Exato.h"
+#include "core/Pares.h"
 #include "core/Th2o_1r.h"
 #include "core/Tvp03r.h"
 #include "core/Tvpglobr.h"
@@ -479,6 +481,102 @@ TEST_F(ExatoDiagnostico, WritesNoLinesAndFlagsOnlyTheRange)
 }
 
 // ============================================================================
+// The pairs tx and tv
+// ============================================================================
+
+// tx is option 4 at the saturation pressure of t, whose exact saturation
+// temperature is t itself to the rounding of that pressure.
+TEST(ExatoPares, TxIsOption4AtTheSaturationPressureOfT)
+{
+    for (double t = 0.01; t <= 361.5; t += 3.7) {
+        SCOPED_TRACE(t);
+        double p;
+        ASSERT_TRUE(PRESSAOSATURACAO(t, p));
+        for (double x : {0.0, 0.3, 1.0}) {
+            Calculado tx;
+            CalculoProtegido([&] { ESTADOTXEXATO(t, x, tx.regiao, tx.registro); });
+            const Calculado px = Exato(4, p, x);
+            EXPECT_EQ(tx.registro.valores, px.registro.valores);
+            EXPECT_EQ(tx.regiao, px.regiao);
+            EXPECT_NEAR(tx.registro[slot::t], t, 1e-12 * (t + KELVIN));
+            TEstado d;
+            int32_t r;
+            TContextoEstado c;
+            CalculoProtegido([&] { ESTADOTX(c, t, x, r, d); });
+            EXPECT_LE(Distancia(d, tx.registro), 2e-7);
+        }
+    }
+}
+
+// tv at the volume of an exact option-1 state gives that state back, bit for
+// bit, with its region (the metaquality to 1e-12: tv takes it at the state's
+// own pressure, which for a liquid differs from the given one by what an ulp
+// of its volume makes); a volume between the saturated ones at t is the
+// mixture at the saturation pressure of t.
+TEST(ExatoPares, TvGivesBackTheStatesOfOption1AndTheMixtures)
+{
+    for (double p : Pressoes(12)) {
+        for (double t : {0.5, 45.0, 150.0, 300.0, 360.0, 374.0, 374.3, 500.0, 1300.0}) {
+            SCOPED_TRACE(std::to_string(p) + " " + std::to_string(t));
+            const Calculado pt = Exato(1, p, t);
+            Calculado tv;
+            CalculoProtegido([&] { ESTADOTVEXATO(t, pt.registro[slot::v], tv.regiao, tv.registro); });
+            for (int k = 1; k <= 10; ++k)
+                EXPECT_EQ(tv.registro[k], pt.registro[k]) << "slot " << k;
+            EXPECT_NEAR(tv.registro[slot::x], pt.registro[slot::x], 1e-12 * std::fmax(1.0, std::fabs(pt.registro[slot::x])));
+            EXPECT_EQ(tv.regiao, pt.regiao);
+        }
+    }
+    for (double t : {0.01, 100.0, 250.0, 361.0}) {
+        double p;
+        ASSERT_TRUE(PRESSAOSATURACAO(t, p));
+        TSaturacaoExata sat;
+        CalculoProtegido([&] { SATURACAOEXATA(p, sat); });
+        const double x = 0.25;
+        const double v = (1 - x) * sat.liquido[slot::v] + x * sat.vapor[slot::v];
+        Calculado tv;
+        CalculoProtegido([&] { ESTADOTVEXATO(t, v, tv.regiao, tv.registro); });
+        EXPECT_EQ(tv.regiao, 2);
+        EXPECT_NEAR(tv.registro[slot::x], x, 1e-14);
+        EXPECT_EQ(tv.registro[slot::t], sat.tSat);
+    }
+}
+
+// The refusals of the default pairs, with their messages.
+TEST(ExatoPares, RefusesWhatTheDefaultPairsRefuse)
+{
+    struct Caso {
+        bool tx;
+        double t, b;  // quality or volume (cm3/g)
+    };
+    const Caso casos[] = {
+        {true, -1.0, 0.5}, {true, 365.0, 0.5}, {true, 100.0, 1.5}, {false, -1.0, 1.0},  {false, 1301.0, 100.0},
+        {false, 25.0, 0.0}, {false, 25.0, 0.95}, {false, 25.0, 1e7}, {false, 600.0, 1.5}, {false, 600.0, 1e8},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.tx) + " " + std::to_string(c.t) + " " + std::to_string(c.b));
+        TEstado e, d;
+        int32_t r = -9, rd;
+        std::string exato = "(no error)", padrao = "(no error)";
+        try {
+            CalculoProtegido([&] { c.tx ? ESTADOTXEXATO(c.t, c.b, r, e) : ESTADOTVEXATO(c.t, c.b, r, e); });
+        } catch (const ErroCalculo& x) {
+            exato = x.what();
+        }
+        try {
+            TContextoEstado contexto;
+            CalculoProtegido([&] { c.tx ? ESTADOTX(contexto, c.t, c.b, rd, d) : ESTADOTV(contexto, c.t, c.b, rd, d); });
+        } catch (const ErroCalculo& x) {
+            padrao = x.what();
+        }
+        EXPECT_NE(exato, "(no error)");
+        EXPECT_EQ(exato, padrao);
+        EXPECT_EQ(r, -9);
+        EXPECT_EQ(e.valores, TEstado{}.valores);
+    }
+}
+
+// ============================================================================
 // The calculate path
 // ============================================================================
 
@@ -529,6 +627,47 @@ TEST(ExatoCalculo, TheWindowsUnitsFlagsAndRefusalsOfTheDefaultPath)
         EXPECT_FALSE(exato.empty());
         EXPECT_EQ(exato, padrao);
     }
+}
+
+// The pairs in the window's units: the same regions and flags as the default
+// pairs, the exact states; hs has no exact driver.
+TEST(ExatoCalculo, PairsAsTheDefaultPathGivesThem)
+{
+    struct Caso {
+        Par par;
+        double a, b;
+    };
+    const Caso casos[] = {
+        {Par::pt, 10, 250}, {Par::ph, 10, 3000}, {Par::ps, 190, 6.5}, {Par::px, 10, 0.5},
+        {Par::tx, 100, 0.5}, {Par::tx, 0.01, 1}, {Par::tv, 25, 0.001003}, {Par::tv, 400, 0.02},
+        {Par::tv, 150, 0.1}, {Par::tv, -0.001, 0.001},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(NomeDoPar(c.par)) + " " + std::to_string(c.a) + " " + std::to_string(c.b));
+        std::string padrao, exato;
+        EstadoJanela d{}, e{};
+        try {
+            d = CalcularPar(c.par, c.a, c.b);
+        } catch (const Erro& x) {
+            padrao = x.what();
+        }
+        try {
+            e = CalcularParExato(c.par, c.a, c.b);
+        } catch (const Erro& x) {
+            exato = x.what();
+        }
+        EXPECT_EQ(exato, padrao);
+        if (!padrao.empty())
+            continue;
+        EXPECT_EQ(e.regiao, d.regiao);
+        EXPECT_EQ(e.naoConvergiu, d.naoConvergiu);
+        EXPECT_EQ(e.foraDaFaixa, d.foraDaFaixa);
+        EXPECT_LE(Distancia(d.registro, e.registro), 1e-6);
+    }
+    EXPECT_EQ(CalcularParExato(Par::tv, "25", "0.001003", '.').registro.valores,
+              CalcularParExato(Par::tv, 25.0, 0.001003).registro.valores);
+    EXPECT_THROW(CalcularParExato(Par::hs, 3000.0, 7.0), ErroUso);
+    EXPECT_THROW(CalcularParExato(Par::tx, std::numeric_limits<double>::infinity(), 0.5), ErroConversao);
 }
 
 }  // namespace
