@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/Constantes.h"
 #include "core/Exato.h"
 #include "core/Th2o_1r.h"
 #include "core/Tvp03r.h"
@@ -21,8 +22,8 @@ namespace {
 
 using LD = long double;
 
-constexpr double P_MINIMA = 0.0006109;  // MPa
-constexpr double P_MAXIMA = 19.0;       // MPa
+using driver::P_MAXIMA;
+using driver::P_MINIMA;
 // ln(p/MPa) where the saturated phases of the equation meet their spinodals
 // (a little below the critical pressure): the saturation functions are
 // singular there, so the pieces shrink geometrically towards it.
@@ -185,9 +186,9 @@ void AjustesSaturacao()
 // fitted: liquid v; vapour ln Z = ln(p v/(R T)); h; s (vapour: s + R ln(p/MPa)).
 // ============================================================================
 
-constexpr LD R = 0.46151L;              // kJ/(kg K)
-constexpr LD KELVIN = 273.15L;          // K
-constexpr LD PC = 22.088L;              // MPa
+constexpr LD R = driver::R_VAPOR;       // kJ/(kg K)
+using driver::KELVIN;
+using driver::PC;
 constexpr double T_LIQUIDO_MINIMA = -10.0;  // C
 constexpr double T_VAPOR_MINIMA = 0.0;      // C
 constexpr double T_VAPOR_MAXIMA = 1300.0;   // C
