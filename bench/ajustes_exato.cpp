@@ -1,0 +1,384 @@
+// Writes core/ExatoAjustes.h: the fits of our own equation that give the
+// exact mode its starting points (standard output), and how well each piece
+// fits, checked against the solvers between the nodes (standard error).
+//
+//   ajustes_exato > core/ExatoAjustes.h
+//
+// Every value fitted is a converged solve of core/Exato (from starting points
+// of the default driver), so the fits change whenever the equation does.
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "core/Constantes.h"
+#include "core/Exato.h"
+#include "core/Th2o_1r.h"
+#include "core/Tvp03r.h"
+#include "core/Tvpglobr.h"
+#include "platform/PontoFlutuante.h"
+
+namespace {
+
+using LD = long double;
+
+using driver::P_MAXIMA;
+using driver::P_MINIMA;
+// ln(p/MPa) where the saturated phases of the equation meet their spinodals
+// (a little below the critical pressure): the saturation functions are
+// singular there, so the pieces shrink geometrically towards it.
+constexpr double X_SINGULAR = 3.0933;
+constexpr double RAZAO_PECAS = 1.6;      // ratio of the distances of consecutive piece ends
+constexpr int GRAU_SAT = 15;
+constexpr int GRAU_INCLINACAO = 6;  // the slopes serve chord steps only
+constexpr double LARGURA_MAXIMA = 2.0;  // of a piece in ln p
+constexpr int PONTOS_TESTE = 60;         // test points per piece
+
+// Chebyshev coefficients of f on [a, b] from its values at the N first-kind nodes.
+std::vector<LD> Coeficientes(const std::function<LD(LD)>& f, LD a, LD b, int grau)
+{
+    const int N = grau + 1;
+    std::vector<LD> valores(N), c(N);
+    for (int k = 0; k < N; ++k)
+        valores[k] = f(0.5L * (a + b) + 0.5L * (b - a) * std::cos(M_PIl * (k + 0.5L) / N));
+    for (int j = 0; j < N; ++j) {
+        LD soma = 0.0L;
+        for (int k = 0; k < N; ++k)
+            soma += valores[k] * std::cos(M_PIl * j * (k + 0.5L) / N);
+        c[j] = 2.0L * soma / N;
+    }
+    c[0] /= 2.0L;
+    return c;
+}
+
+LD Valor(const std::vector<LD>& c, LD a, LD b, LD x)
+{
+    const LD u = (2.0L * x - a - b) / (b - a);
+    LD b1 = 0.0L, b2 = 0.0L;
+    for (int j = static_cast<int>(c.size()) - 1; j >= 1; --j) {
+        const LD t = 2.0L * u * b1 - b2 + c[j];
+        b2 = b1;
+        b1 = t;
+    }
+    return u * b1 - b2 + c[0];
+}
+
+// v at (p, t) polished to the last bit: Newton steps until the correction is
+// below an ulp (the solvers stop at a relative residual of 1e-12).
+double Polir(double p, double t, double v)
+{
+    for (int i = 0; i < 10; ++i) {
+        double pp, u, h, s;
+        TDerivadas d;
+        HELMHOLTZ2(v, t, pp, u, h, s, d);
+        const LD dv = -(static_cast<LD>(pp) - p) / d.dpdv;
+        if (std::fabs(dv) <= 0x1p-53 * v)
+            break;
+        v = static_cast<double>(v + dv);
+    }
+    return v;
+}
+
+// The converged saturation at p, from the default driver's saturated phases.
+struct Saturacao {
+    LD tSat, vL, vV, kL, kV;
+};
+
+Saturacao SaturacaoExata(double p)
+{
+    TEstado e;
+    e[slot::p] = p;
+    e[slot::x] = 0.5;
+    int32_t regiao;
+    EsquecerSaturacao();
+    CalculoProtegido([&] { ESTADO(4, regiao, e); });
+    Saturacao s;
+    TPontoExato l, v;
+    CalculoProtegido([&] {
+        const double tSat = TSATEXATA(p, TSat);
+        s.tSat = tSat;
+        l = VOLUMEEXATO(p, tSat, Liquido[slot::v], TRamo::liquido);
+        v = VOLUMEEXATO(p, tSat, Vapor[slot::v], TRamo::vapor);
+    });
+    l.v = Polir(p, l.t, l.v);
+    v.v = Polir(p, v.t, v.v);
+    double pp, u, h, ss;
+    TDerivadas d;
+    HELMHOLTZ2(l.v, l.t, pp, u, h, ss, d);
+    s.kL = -l.v * d.dpdv;
+    HELMHOLTZ2(v.v, v.t, pp, u, h, ss, d);
+    s.kV = -v.v * d.dpdv / pp;
+    s.vL = l.v;
+    s.vV = v.v;
+    return s;
+}
+
+void Imprimir(const char* nome, const std::vector<LD>& c, const char* fim)
+{
+    std::printf("     /* %s */ {", nome);
+    for (size_t j = 0; j < c.size(); ++j)
+        std::printf("%s%.17g", j ? ", " : "", static_cast<double>(c[j]));
+    std::printf("}%s\n", fim);
+}
+
+void AjustesSaturacao()
+{
+    const double xMin = std::log(P_MINIMA), xMax = std::log(P_MAXIMA);
+    std::vector<double> limites;
+    for (double d = X_SINGULAR - xMax; X_SINGULAR - d > xMin;) {
+        limites.insert(limites.begin(), X_SINGULAR - d);
+        d = std::fmin(d * RAZAO_PECAS, d + LARGURA_MAXIMA);
+    }
+    limites.insert(limites.begin(), xMin);
+    const int pecas = static_cast<int>(limites.size()) - 1;
+
+    std::printf("// Saturation line at x = ln(p/MPa): pieces [X_SAT[k], X_SAT[k + 1]].\n");
+    std::printf("constexpr int PECAS_SAT = %d;\nconstexpr int GRAU_SAT = %d;\nconstexpr int GRAU_INCLINACAO = %d;\n", pecas, GRAU_SAT, GRAU_INCLINACAO);
+    std::printf("constexpr double X_SAT[PECAS_SAT + 1] = {");
+    for (int k = 0; k <= pecas; ++k)
+        std::printf("%s%.17g", k ? ", " : "", limites[k]);
+    std::printf("};\n");
+    std::printf("struct TCoeficientesSat {\n"
+                "    double tSat[GRAU_SAT + 1];  // C, saturation temperature\n"
+                "    double vL[GRAU_SAT + 1];    // cm3/g, saturated liquid\n"
+                "    double lnvV[GRAU_SAT + 1];  // ln(v/(cm3/g)), saturated vapour\n"
+                "    double kL[GRAU_INCLINACAO + 1];  // MPa, -v (dp/dv)_t of the saturated liquid\n"
+                "    double kV[GRAU_INCLINACAO + 1];  // -(v/p) (dp/dv)_t of the saturated vapour\n"
+                "};\n");
+    std::printf("constexpr TCoeficientesSat SAT[PECAS_SAT] = {\n");
+    for (int k = 0; k < pecas; ++k) {
+        const LD a = limites[k], b = limites[k + 1];
+        auto em = [](LD x) { return SaturacaoExata(static_cast<double>(std::exp(x))); };
+        const auto ct = Coeficientes([&](LD x) { return em(x).tSat; }, a, b, GRAU_SAT);
+        const auto cl = Coeficientes([&](LD x) { return em(x).vL; }, a, b, GRAU_SAT);
+        const auto cv = Coeficientes([&](LD x) { return std::log(em(x).vV); }, a, b, GRAU_SAT);
+        const auto ckl = Coeficientes([&](LD x) { return em(x).kL; }, a, b, GRAU_INCLINACAO);
+        const auto ckv = Coeficientes([&](LD x) { return em(x).kV; }, a, b, GRAU_INCLINACAO);
+        std::printf("    {\n");
+        Imprimir("tSat", ct, ",");
+        Imprimir("vL", cl, ",");
+        Imprimir("lnvV", cv, ",");
+        Imprimir("kL", ckl, ",");
+        Imprimir("kV", ckv, "");
+        std::printf("    },\n");
+        double e[5] = {};
+        for (int i = 0; i < PONTOS_TESTE; ++i) {
+            const double p = std::exp(a + (b - a) * (i + 0.5L) / PONTOS_TESTE);
+            const LD x = std::log(static_cast<LD>(p));
+            const Saturacao s = SaturacaoExata(p);
+            e[0] = std::fmax(e[0], std::fabs(static_cast<double>(Valor(ct, a, b, x) - s.tSat)));
+            e[1] = std::fmax(e[1], std::fabs(static_cast<double>(Valor(cl, a, b, x) / s.vL - 1)));
+            e[2] = std::fmax(e[2], std::fabs(static_cast<double>(Valor(cv, a, b, x) - std::log(s.vV))));
+            e[3] = std::fmax(e[3], std::fabs(static_cast<double>(Valor(ckl, a, b, x) / s.kL - 1)));
+            e[4] = std::fmax(e[4], std::fabs(static_cast<double>(Valor(ckv, a, b, x) / s.kV - 1)));
+        }
+        std::fprintf(stderr, "sat [%8.4f, %8.4f]  tSat %.1e K  vL %.1e  vV %.1e  kL %.1e  kV %.1e\n",
+                     static_cast<double>(a), static_cast<double>(b), e[0], e[1], e[2], e[3], e[4]);
+    }
+    std::printf("};\n");
+}
+
+
+// ============================================================================
+// Single phases, in (t, xi) on patches [ta, tb] x [xa, xb]
+//   liquid: xi = (p - ps(t)) / (19 MPa - ps(t)), t from -10 C to TSat(19 MPa)
+//   vapour: xi = p / pmax(t), pmax = ps(t) below TSat(19 MPa), 19 MPa above
+// fitted: liquid v; vapour ln Z = ln(p v/(R T)); h; s (vapour: s + R ln(p/MPa)).
+// ============================================================================
+
+constexpr LD R = driver::R_VAPOR;       // kJ/(kg K)
+using driver::KELVIN;
+using driver::PC;
+constexpr double T_LIQUIDO_MINIMA = -10.0;  // C
+constexpr double T_VAPOR_MINIMA = 0.0;      // C
+constexpr double T_VAPOR_MAXIMA = 1300.0;   // C
+
+double T19;  // C, saturation temperature at 19 MPa
+
+LD Ps(LD t)
+{
+    long double inclinacao;
+    return PC * std::exp(LNPSAT(t, inclinacao));
+}
+
+struct Fase {
+    LD f, h, s;
+};
+
+// The converged single-phase state at (t, xi).
+Fase Exata(bool liquido, double t, double xi)
+{
+    const LD ps = Ps(t);
+    double p, v;
+    CalculoProtegido([&] {
+        if (liquido) {
+            p = static_cast<double>(ps + xi * (P_MAXIMA - ps));
+            TSaturacaoExata sat;
+            SATURACAOEXATA(std::fmax(static_cast<double>(ps), P_MINIMA), sat);
+            v = VOLUMEEXATO(p, t, sat.liquido[slot::v], TRamo::liquido).v;
+        } else if (t < T19) {
+            p = static_cast<double>(xi * ps);
+            TSaturacaoExata sat;
+            SATURACAOEXATA(static_cast<double>(ps), sat);
+            v = VOLUMEEXATO(p, t, sat.vapor[slot::v] * static_cast<double>(ps) / p, TRamo::vapor).v;
+        } else {
+            p = xi * P_MAXIMA;
+            TEstado e;
+            e[slot::p] = p;
+            e[slot::t] = t;
+            int32_t regiao;
+            EsquecerSaturacao();
+            ESTADO(1, regiao, e);
+            v = VOLUMEEXATO(p, t, e[slot::v], TRamo::vapor).v;
+        }
+    });
+    v = Polir(p, t, v);
+    double pp, u, h, s;
+    HELMHOLTZ(v, t, pp, u, h, s);
+    if (liquido)
+        return {v, h, s};
+    return {std::log(static_cast<LD>(p) * v / (R * (t + KELVIN))), h, s + R * std::log(static_cast<LD>(p))};
+}
+
+struct Layout {
+    std::vector<double> t;                   // ends of the t pieces
+    std::vector<std::vector<double>> xi;     // ends of the xi pieces within each t piece
+};
+
+using Tabela2 = std::vector<std::vector<LD>>;  // [i][j]
+
+// Coefficients of the tensor series of degree (nt, nx) from values at the nodes.
+Tabela2 Tensor(const std::vector<std::vector<LD>>& valores, int nt, int nx)
+{
+    const int Nt = nt + 1, Nx = nx + 1;
+    Tabela2 c(Nt, std::vector<LD>(Nx));
+    for (int a = 0; a < Nt; ++a)
+        for (int b = 0; b < Nx; ++b) {
+            LD soma = 0.0L;
+            for (int i = 0; i < Nt; ++i)
+                for (int j = 0; j < Nx; ++j)
+                    soma += valores[i][j] * std::cos(M_PIl * a * (i + 0.5L) / Nt) * std::cos(M_PIl * b * (j + 0.5L) / Nx);
+            c[a][b] = soma * (a ? 2.0L : 1.0L) / Nt * (b ? 2.0L : 1.0L) / Nx;
+        }
+    return c;
+}
+
+LD Valor2(const Tabela2& c, LD u, LD w)
+{
+    LD soma = 0.0L;
+    for (size_t a = 0; a < c.size(); ++a)
+        for (size_t b = 0; b < c[a].size(); ++b)
+            soma += c[a][b] * std::cos(a * std::acos(u)) * std::cos(b * std::acos(w));
+    return soma;
+}
+
+// The single-phase fits are good to 1e-8 at best: 13 digits carry them.
+void Imprimir2(const char* nome, const Tabela2& c)
+{
+    std::printf("     /* %s */ {", nome);
+    for (size_t a = 0; a < c.size(); ++a) {
+        std::printf("%s{", a ? ",\n        " : "");
+        for (size_t b = 0; b < c[a].size(); ++b)
+            std::printf("%s%.13g", b ? ", " : "", static_cast<double>(c[a][b]));
+        std::printf("}");
+    }
+    std::printf("}");
+}
+
+// Fits one phase on its patches and prints its table.
+void AjustesFase(bool liquido, const char* nome, const Layout& layout, int nt, int nx, int mt, int mx)
+{
+    std::printf("\nconstexpr int GRAU_T_%s = %d, GRAU_XI_%s = %d;        // volume function\n", nome, nt, nome, nx);
+    std::printf("constexpr int GRAU_T_%s_HS = %d, GRAU_XI_%s_HS = %d;  // h and s\n", nome, mt, nome, mx);
+    std::printf("using TPeca%s = TPeca<GRAU_T_%s, GRAU_XI_%s, GRAU_T_%s_HS, GRAU_XI_%s_HS>;\n",
+                liquido ? "Liquido" : "Vapor", nome, nome, nome, nome);
+    std::printf("constexpr TPeca%s %s[] = {\n", liquido ? "Liquido" : "Vapor", nome);
+    for (size_t k = 0; k + 1 < layout.t.size(); ++k) {
+        const std::vector<double>& xis = layout.xi[k];
+        for (size_t m = 0; m + 1 < xis.size(); ++m) {
+            const LD ta = layout.t[k], tb = layout.t[k + 1], xa = xis[m], xb = xis[m + 1];
+            auto no = [](LD a, LD b, int i, int n) { return 0.5L * (a + b) + 0.5L * (b - a) * std::cos(M_PIl * (i + 0.5L) / (n + 1)); };
+            std::vector<std::vector<LD>> F(nt + 1, std::vector<LD>(nx + 1)), H(mt + 1, std::vector<LD>(mx + 1)),
+                S(mt + 1, std::vector<LD>(mx + 1));
+            for (int i = 0; i <= nt; ++i)
+                for (int j = 0; j <= nx; ++j)
+                    F[i][j] = Exata(liquido, no(ta, tb, i, nt), no(xa, xb, j, nx)).f;
+            for (int i = 0; i <= mt; ++i)
+                for (int j = 0; j <= mx; ++j) {
+                    const Fase e = Exata(liquido, no(ta, tb, i, mt), no(xa, xb, j, mx));
+                    H[i][j] = e.h;
+                    S[i][j] = e.s;
+                }
+            const Tabela2 cf = Tensor(F, nt, nx), ch = Tensor(H, mt, mx), cs = Tensor(S, mt, mx);
+            std::printf("    {%.17g, %.17g, %.17g, %.17g,\n", static_cast<double>(ta), static_cast<double>(tb),
+                        static_cast<double>(xa), static_cast<double>(xb));
+            Imprimir2(liquido ? "v" : "lnZ", cf);
+            std::printf(",\n");
+            Imprimir2("h", ch);
+            std::printf(",\n");
+            Imprimir2(liquido ? "s" : "s + R ln p", cs);
+            std::printf("},\n");
+            double e[3] = {};
+            const int n = 20;
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    const LD t = ta + (tb - ta) * (i + 0.41L) / (n - 0.18L), xi = xa + (xb - xa) * (j + 0.37L) / (n - 0.26L);
+                    const Fase x = Exata(liquido, static_cast<double>(t), static_cast<double>(xi));
+                    const LD u = (2 * t - ta - tb) / (tb - ta), w = (2 * xi - xa - xb) / (xb - xa);
+                    const LD f = Valor2(cf, u, w);
+                    e[0] = std::fmax(e[0], static_cast<double>(std::fabs(liquido ? f / x.f - 1 : f - x.f)));
+                    e[1] = std::fmax(e[1], static_cast<double>(std::fabs(Valor2(ch, u, w) - x.h)));
+                    e[2] = std::fmax(e[2], static_cast<double>(std::fabs(Valor2(cs, u, w) - x.s)));
+                }
+            std::fprintf(stderr, "%s [%7.2f, %7.2f] x [%5.3f, %5.3f]  v %.1e  h %.1e kJ/kg  s %.1e kJ/(kg K)\n", nome,
+                         static_cast<double>(ta), static_cast<double>(tb), static_cast<double>(xa),
+                         static_cast<double>(xb), e[0], e[1], e[2]);
+        }
+    }
+    std::printf("};\n");
+}
+
+void AjustesFases()
+{
+    CalculoProtegido([] { T19 = TSATEXATA(P_MAXIMA); });
+    std::printf("\n// Single phases on patches [ta, tb] x [xa, xb] of (t C, xi):\n"
+                "//   liquid: xi = (p - ps(t)) / (19 MPa - ps(t)), from -10 C to T_19;\n"
+                "//   vapour: xi = p / pmax(t), pmax = ps(t) below T_19 and 19 MPa above,\n"
+                "// ps(t) = 22.088 MPa exp(LNPSAT(t)). The volume function is v (cm3/g) of the\n"
+                "// liquid and ln Z = ln(p v/(R T)) of the vapour; h in kJ/kg; s in kJ/(kg K),\n"
+                "// of the vapour s + R ln(p/MPa).\n");
+    std::printf("constexpr double T_19 = %.17g;  // C, saturation temperature at 19 MPa\n", T19);
+    std::printf("constexpr double T_LIQUIDO_MINIMA = %.17g;  // C\n", T_LIQUIDO_MINIMA);
+    std::printf("template <int NT, int NX, int MT, int MX>\n"
+                "struct TPeca {\n"
+                "    double ta, tb;  // C\n"
+                "    double xa, xb;\n"
+                "    double f[NT + 1][NX + 1];  // volume function\n"
+                "    double h[MT + 1][MX + 1];\n"
+                "    double s[MT + 1][MX + 1];\n"
+                "};\n");
+    Layout liquido;
+    liquido.t = {T_LIQUIDO_MINIMA, 20, 80, 150, 220, 270, 305, 330, 348, 358, T19};
+    liquido.xi.assign(liquido.t.size() - 1, {0.0, 1.0});
+    AjustesFase(true, "LIQUIDO", liquido, 8, 6, 5, 4);
+    Layout vapor;
+    vapor.t = {T_VAPOR_MINIMA, 120, 220, 280, 320, 350, T19, 375, 400, 450, 550, 750, 1000, T_VAPOR_MAXIMA};
+    vapor.xi.assign(vapor.t.size() - 1, {0.0, 1.0});
+    for (int k = 2; k <= 7; ++k)
+        vapor.xi[k] = {0.0, 0.75, 1.0};
+    AjustesFase(false, "VAPOR", vapor, 7, 8, 5, 5);
+}
+
+}  // namespace
+
+int main()
+{
+    std::printf("// Fits of the 1969 fundamental equation and saturation-pressure equation that\n"
+                "// give the exact mode (core/Exato.cpp) its starting points: Chebyshev series\n"
+                "// on pieces. Written by bench/ajustes_exato; do not edit.\n"
+                "#pragma once\n\nnamespace AjustesExato {\n\n");
+    AjustesSaturacao();
+    AjustesFases();
+    std::printf("\n}  // namespace AjustesExato\n");
+    return 0;
+}
