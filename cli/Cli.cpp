@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "calc/Csv.h"
+#include "calc/Exato.h"
 #include "calc/Propriedades.h"
 #include "calc/Tabelas.h"
 #include "cli/Lote.h"
@@ -74,10 +75,10 @@ constexpr struct {
 
 std::string Sinopse()
 {
-    std::string texto = std::string("Uso: ") + PROGRAMA + " [--estrito] [--completo] OPCAO PRESSAO VALOR\n";
+    std::string texto = std::string("Uso: ") + PROGRAMA + " [--estrito] [--completo] [--exato] OPCAO PRESSAO VALOR\n";
     const std::string margem = "     " + std::string(PROGRAMA) + " ";
-    texto += margem + "--par PAR [--estrito] [--completo] A B\n";
-    texto += margem + "--csv [--par PAR] [--completo] [--tarefas N] [--estrito] [ARQUIVO]\n";
+    texto += margem + "--par PAR [--estrito] [--completo] [--exato] A B\n";
+    texto += margem + "--csv [--par PAR] [--completo] [--exato] [--tarefas N] [--estrito] [ARQUIVO]\n";
     for (const Subcomando& subcomando : SUBCOMANDOS) {
         std::string_view formas = subcomando.sinopse;
         while (!formas.empty()) {
@@ -194,9 +195,17 @@ std::string Esperados(const Argumentos& argumentos)
            " " + std::string(colunas[1]) + ")";
 }
 
+// hs has no exact driver: a usage error, before anything is read.
+void RecusarHsExato(const Argumentos& argumentos)
+{
+    if (argumentos.exato && argumentos.par == Par::hs)
+        throw ErroUso(ERRO_HS_EXATO);
+}
+
 StatusSaida ComandoLote(const Argumentos& argumentos)
 {
     RecusarOpcoesDeOutraForma(argumentos, {});
+    RecusarHsExato(argumentos);
     if (argumentos.posicionais.size() > 1)
         throw ErroUso("--csv lê um só ARQUIVO");
     OpcoesLote opcoes;
@@ -204,6 +213,7 @@ StatusSaida ComandoLote(const Argumentos& argumentos)
     opcoes.estrito = argumentos.estrito;
     opcoes.par = argumentos.par;
     opcoes.completo = argumentos.completo;
+    opcoes.exato = argumentos.exato;
     const std::string arquivo = argumentos.posicionais.empty() ? "-" : std::string(argumentos.posicionais[0]);
     return ExecutarLote(arquivo.c_str(), opcoes);
 }
@@ -211,13 +221,14 @@ StatusSaida ComandoLote(const Argumentos& argumentos)
 StatusSaida ComandoUmEstado(const Argumentos& argumentos)
 {
     RecusarOpcoesDeOutraForma(argumentos, {});
+    RecusarHsExato(argumentos);
     if (argumentos.tarefas)
         throw ErroUso("--tarefas só vale com --csv");
     const auto& a = argumentos.posicionais;
     const std::size_t esperados = argumentos.par ? 2 : 3;
     if (a.size() != esperados)
         throw ErroUso("esperados " + Esperados(argumentos) + ", recebidos " + std::to_string(a.size()));
-    const OpcoesUmEstado opcoes{argumentos.estrito, argumentos.completo};
+    const OpcoesUmEstado opcoes{argumentos.estrito, argumentos.completo, argumentos.exato};
     if (argumentos.par)
         return ExecutarPar(*argumentos.par, a[0], a[1], opcoes);
     return ExecutarUmEstado(a[0], a[1], a[2], opcoes);

@@ -20,6 +20,7 @@
 
 #include "calc/Calculo.h"
 #include "calc/Csv.h"
+#include "calc/Exato.h"
 #include "calc/Propriedades.h"
 #include "cli/LeitorCsv.h"
 #include "cli/Progresso.h"
@@ -168,7 +169,8 @@ EstadoJanela CalcularEstado(const OpcoesLote& opcoes, const std::string_view* te
     if (opcoes.par) {
         const int32_t numero = OpcaoDoPar(*opcoes.par);
         if (numero == 0)
-            return CalcularPar(*opcoes.par, textos[0], textos[1], '.');
+            return opcoes.exato ? CalcularParExato(*opcoes.par, textos[0], textos[1], '.')
+                                : CalcularPar(*opcoes.par, textos[0], textos[1], '.');
         opcao = std::to_string(numero);  // pt to px are options 1 to 4, caps and all
     }
     const std::size_t primeiro = opcoes.par ? 0 : 1;  // the pressure's field
@@ -176,7 +178,7 @@ EstadoJanela CalcularEstado(const OpcoesLote& opcoes, const std::string_view* te
         LerTextosOpcao(opcoes.par ? std::string_view(opcao) : textos[0], textos[primeiro], textos[primeiro + 1], '.');
     pressaoLimitada = pedido.pressaoLimitada;
     temperaturaLimitada = pedido.temperaturaLimitada;
-    return CalcularEstadoJanelaReentrante(pedido);
+    return opcoes.exato ? CalcularEstadoJanelaExato(pedido) : CalcularEstadoJanelaReentrante(pedido);
 }
 
 // One result row. Diagnostic lines are held back, not written: the writer

@@ -25,6 +25,7 @@ struct OpcoesLote {
     bool estrito = false;    // a row with a warning of trust fails, the warning in `erro`
     std::optional<Par> par = std::nullopt;  // rows of the pair's two inputs instead of opcao,pressao_bar,valor
     bool completo = false;   // the COLUNAS_COMPLETAS after regiao
+    bool exato = false;      // solved to machine precision (calc/Exato.h)
 };
 
 struct ResumoLote {

@@ -17,7 +17,7 @@ unsigned LerTarefas(std::string_view texto)
 
 constexpr char TABELA[] = "tabela";
 
-constexpr std::array<DefinicaoOpcao, 10> OPCOES = {{
+constexpr std::array<DefinicaoOpcao, 11> OPCOES = {{
     {"csv", 0, "", "lê as linhas CSV de ARQUIVO\n(sem ARQUIVO, ou com \"-\": da entrada padrão)",
      [](Argumentos& a, std::string_view) { a.csv = true; }},
     {"par", 0, "PAR",
@@ -26,6 +26,8 @@ constexpr std::array<DefinicaoOpcao, 10> OPCOES = {{
     {"completo", 0, "", "acrescenta cp, cv, velocidade do som, compressibilidade,\n"
                         "expansividade, Joule-Thomson, viscosidade,\ncondutividade e Prandtl",
      [](Argumentos& a, std::string_view) { a.completo = true; }},
+    {"exato", 0, "", "resolve a mesma equação até a precisão da máquina\n(jacobiano analítico; hs não tem modo exato)",
+     [](Argumentos& a, std::string_view) { a.exato = true; }},
     {"tarefas", 0, "N",
      "com --csv, calcula em N linhas de execução\n(padrão: os núcleos disponíveis; 1: uma só)",
      [](Argumentos& a, std::string_view v) { a.tarefas = LerTarefas(v); }},

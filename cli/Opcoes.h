@@ -17,6 +17,7 @@ struct Argumentos {
     bool csv = false;
     bool estrito = false;
     bool completo = false;
+    bool exato = false;
     std::optional<Par> par;
     std::optional<unsigned> tarefas;
     std::optional<std::string_view> pressoes;      // the table's lists and format, as given

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "calc/Calculo.h"
+#include "calc/Exato.h"
 #include "calc/Propriedades.h"
 #include "platform/Diagnostico.h"
 #include "platform/Erros.h"
@@ -60,10 +61,11 @@ StatusSaida Executar(const std::function<EstadoCalculado()>& calcular, const Opc
     return avisos.empty() ? StatusSaida::Calculado : StatusSaida::Aviso;
 }
 
-EstadoCalculado CalcularOpcao(std::string_view opcao, std::string_view pressao, std::string_view valor)
+EstadoCalculado CalcularOpcao(std::string_view opcao, std::string_view pressao, std::string_view valor, bool exato)
 {
     const PedidoCalculo pedido = LerTextosOpcao(opcao, pressao, valor, SeparadorDecimalRegional());
-    return {CalcularEstadoJanela(pedido), pedido.pressaoLimitada, pedido.temperaturaLimitada};
+    return {exato ? CalcularEstadoJanelaExato(pedido) : CalcularEstadoJanela(pedido), pedido.pressaoLimitada,
+            pedido.temperaturaLimitada};
 }
 
 }  // namespace
@@ -107,14 +109,20 @@ std::string TextoUmEstado(const EstadoJanela& estado, char separador, const Prop
 StatusSaida ExecutarUmEstado(std::string_view opcao, std::string_view pressao, std::string_view valor,
                              const OpcoesUmEstado& opcoes)
 {
-    return Executar([&] { return CalcularOpcao(opcao, pressao, valor); }, opcoes);
+    return Executar([&] { return CalcularOpcao(opcao, pressao, valor, opcoes.exato); }, opcoes);
 }
 
 StatusSaida ExecutarPar(Par par, std::string_view a, std::string_view b, const OpcoesUmEstado& opcoes)
 {
     if (const int32_t opcao = OpcaoDoPar(par); opcao != 0) {
         const std::string texto = std::to_string(opcao);
-        return Executar([&] { return CalcularOpcao(texto, a, b); }, opcoes);
+        return Executar([&] { return CalcularOpcao(texto, a, b, opcoes.exato); }, opcoes);
     }
-    return Executar([&] { return EstadoCalculado{CalcularPar(par, a, b, SeparadorDecimalRegional())}; }, opcoes);
+    const char separador = SeparadorDecimalRegional();
+    return Executar(
+        [&] {
+            return EstadoCalculado{opcoes.exato ? CalcularParExato(par, a, b, separador)
+                                                : CalcularPar(par, a, b, separador)};
+        },
+        opcoes);
 }

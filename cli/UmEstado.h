@@ -20,6 +20,7 @@ std::string TextoUmEstado(const EstadoJanela& estado, char separador,
 struct OpcoesUmEstado {
     bool estrito = false;   // a warning of trust is an error: nothing on standard output
     bool completo = false;  // the further properties too
+    bool exato = false;     // solved to machine precision (calc/Exato.h)
 };
 
 // One state from the texts of the option, the pressure in bar and the

@@ -25,7 +25,7 @@ _aquatab_cli()
     COMPREPLY=()
 
     # What the words before the cursor already settle.
-    local lote=0 fim=0 tarefas=0 estrito=0 par=0 completo=0 arquivo=0 posicionais=0 encerrado=0
+    local lote=0 fim=0 tarefas=0 estrito=0 par=0 completo=0 exato=0 arquivo=0 posicionais=0 encerrado=0
     local tabela=0 tipo=0 pressoes=0 temperaturas=0 formato=0 diagrama=0
     local i palavra
     for ((i = 1; i < COMP_CWORD; i++)); do
@@ -41,6 +41,7 @@ _aquatab_cli()
                 --formato) formato=1; ((i++)); continue ;;
                 --estrito) estrito=1; continue ;;
                 --completo) completo=1; continue ;;
+                --exato) exato=1; continue ;;
                 --help | --version) encerrado=1; continue ;;
             esac
         fi
@@ -115,6 +116,7 @@ _aquatab_cli()
     local globais=""
     ((par)) || globais+=" --par"
     ((completo)) || globais+=" --completo"
+    ((exato)) || globais+=" --exato"
 
     if ((lote)); then
         if ((!fim)) && [[ $cur == -* ]]; then

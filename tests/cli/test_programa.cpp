@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -202,9 +204,10 @@ TEST(Uso, AjudaEVersaoNaSaidaPadrao)
         const Execucao e = Executar(PROGRAMA, {pedido}, "", LOCALIDADE_C);
         EXPECT_EQ(e.status, Status(StatusSaida::Calculado));
         EXPECT_EQ(e.erros, "");
-        EXPECT_TRUE(e.saida.starts_with("Uso: aquatab-cli [--estrito] [--completo] OPCAO PRESSAO VALOR\n")) << e.saida;
+        EXPECT_TRUE(e.saida.starts_with("Uso: aquatab-cli [--estrito] [--completo] [--exato] OPCAO PRESSAO VALOR\n")) << e.saida;
         for (const char* opcao : {"--csv", "--tarefas N", "--estrito", "--version", "--help", "--par PAR", "--completo",
-                                  "--pressoes LISTA", "--temperaturas LISTA", "--formato FORMATO", "tabela saturacao",
+                                  "--pressoes LISTA", "--temperaturas LISTA", "--formato FORMATO", "tabela saturacao", "--exato",
+                                  "diagrama ts|hs",
                                   "tabela superaquecido"})
             EXPECT_NE(e.saida.find(opcao), std::string::npos) << opcao;
         // The columns, as the batch writes them, in their three groups.
@@ -801,6 +804,36 @@ TEST(Tabela, SaidaImpossivelDeEscreverSai2)
         Executar(PROGRAMA, {"tabela", "saturacao", "--pressoes", "1:100:1"}, "", LOCALIDADE_C, "/dev/full");
     EXPECT_EQ(e.status, Status(StatusSaida::ErroDeUso));
     EXPECT_NE(e.erros.find("erro ao escrever a saída"), std::string::npos) << e.erros;
+}
+
+// The exact mode gives the default mode's state to the solver's accuracy, in
+// both forms; hs has none and is refused as wrong usage.
+TEST(Exato, OneStateAndBatchAgreeWithTheDefaultMode)
+{
+    const Execucao padrao = Executar(PROGRAMA, {"--csv"}, "1,80,480\n2,10,3000\n3,150,5.3\n4,10,0.5\n", LOCALIDADE_C);
+    const Execucao exato =
+        Executar(PROGRAMA, {"--exato", "--csv", "--tarefas", "2"}, "1,80,480\n2,10,3000\n3,150,5.3\n4,10,0.5\n",
+                 LOCALIDADE_C);
+    EXPECT_EQ(exato.status, Status(StatusSaida::Calculado));
+    const std::vector<std::string> a = Linhas(padrao.saida), b = Linhas(exato.saida);
+    ASSERT_EQ(a.size(), 5u);
+    ASSERT_EQ(b.size(), 5u);
+    EXPECT_EQ(a[0], b[0]);
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        // The eight numbers after the three inputs: within 1e-6 relative.
+        std::vector<double> x, y;
+        std::istringstream sa(a[i]), sb(b[i]);
+        std::string ca, cb;
+        for (int c = 0; std::getline(sa, ca, ',') && std::getline(sb, cb, ','); ++c)
+            if (c >= 3 && c < 11)
+                EXPECT_NEAR(std::stod(cb), std::stod(ca), 1e-6 * std::fabs(std::stod(ca)) + 1e-9) << a[i];
+    }
+    // One state: the same texts at five digits.
+    EXPECT_EQ(Executar(PROGRAMA, {"--exato", "1", "80", "480"}, "", LOCALIDADE_C).saida,
+              Executar(PROGRAMA, {"1", "80", "480"}, "", LOCALIDADE_C).saida);
+    const Execucao hs = Executar(PROGRAMA, {"--exato", "--par", "hs", "3000", "7"}, "", LOCALIDADE_C);
+    EXPECT_EQ(hs.status, Status(StatusSaida::ErroDeUso));
+    EXPECT_TRUE(hs.erros.find("hs não tem modo exato") != std::string::npos) << hs.erros;
 }
 
 }  // namespace

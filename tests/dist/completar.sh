@@ -38,16 +38,16 @@ completar() {
 }
 
 casos() {
-  completar "-- --completo --csv --help --par --version" --
+  completar "-- --completo --csv --exato --help --par --version" --
   completar "--completo --csv" --c
   completar "1 2 3 4 diagrama tabela" ""
   completar "" 2 ""
   completar "" 2 10 ""
   completar "-menos.csv dados estados.csv outro.csv" --csv ""
   completar "estados.csv" --csv est
-  completar "-- --completo --estrito --par --tarefas" --csv -
-  completar "-- --completo --par --tarefas" --csv --estrito --
-  completar "-- --completo --estrito --par" --csv --tarefas 2 -
+  completar "-- --completo --estrito --exato --par --tarefas" --csv -
+  completar "-- --completo --exato --par --tarefas" --csv --estrito --
+  completar "-- --completo --estrito --exato --par" --csv --tarefas 2 -
   completar "$(seq 1 "$nucleos" | sort | tr '\n' ' ' | sed 's/ $//')" --csv --tarefas ""
   completar "" --csv estados.csv ""
   completar "-menos.csv" --csv -- -
@@ -56,8 +56,8 @@ casos() {
   completar "hs ph ps pt px tv tx" --par ""
   completar "tv tx" --csv --par t
   completar "" --par tv ""
-  completar "-- --completo --csv" --par tv -
-  completar "-- --estrito --tarefas" --csv --par tv --completo -
+  completar "-- --completo --csv --exato" --par tv -
+  completar "-- --estrito --exato --tarefas" --csv --par tv --completo -
   completar "-menos.csv dados estados.csv outro.csv" --csv --par hs ""
   completar "saturacao superaquecido" tabela ""
   completar "hs ts" diagrama ""
