@@ -96,16 +96,6 @@ void Avaliar2(double v, double t, TPontoExato& r, TDerivadas& d)
 // ln(ps/pc) = 1e-5 tau (tc - t) S(w), w = 0.65 - 0.01 t, tau = 1000/T
 // ============================================================================
 
-// Coefficients F1..F8 of the saturation-pressure equation, as PSAT uses them
-// (slot 0 unused); the tests hold LNPSAT against the logarithm of PSAT.
-constexpr double F[] = {0.0,       -741.9242, -29.721,   -11.55286, -0.8685635,
-                        0.1094098, 0.439993,  0.2520658, 0.05218684};
-static_assert(std::size(F) == 9);
-constexpr long double T_CRITICA = 374.136L;  // C
-constexpr long double ESCALA_F = 0.00001L;   // scale of the exponent
-constexpr long double W0 = 0.65L;            // w = W0 - W1 t
-constexpr long double W1 = 0.01L;            // 1/C
-constexpr long double MIL = 1000.0L;         // K, tau = MIL / T
 constexpr long double LN_PC = __builtin_logl(PC);
 
 // Below this, ln(1 + e) and e^d - 1 come from their series to e^6 (error
@@ -135,25 +125,7 @@ long double Expm1(long double d)
 long double LNPSAT(long double t, long double& inclinacao)
 {
     ++contagem.psat;
-    const long double T = t + KELVIN;
-    const long double tau = MIL / T;
-    const long double w = W0 - W1 * t;
-    const long double f = (ESCALA_F * tau) * (T_CRITICA - t);
-    // S(w) as PSAT sums it, and dS/dw beside it.
-    long double S = F[1];
-    long double S_w = 0.0L;
-    long double pi = w;
-    long double pi_anterior = 1.0L;
-    for (int k = 2; k <= 8; ++k) {
-        S = S + F[k] * pi;
-        S_w = S_w + (k - 1) * F[k] * pi_anterior;
-        pi_anterior = pi;
-        pi = pi * w;
-    }
-    // df/dt = 1e-5 (dtau/dt (tc - t) - tau), dtau/dt = -tau/T; dw/dt = -W1.
-    const long double f_t = -ESCALA_F * tau * ((T_CRITICA - t) / T + 1.0L);
-    inclinacao = f_t * S - f * W1 * S_w;
-    return f * S;
+    return LOGPSAT(t, inclinacao);
 }
 
 namespace {

@@ -347,6 +347,29 @@ double PSAT(double t)
     return std::exp(f * S);
 }
 
+long double LOGPSAT(long double t, long double& inclinacao)
+{
+    const long double T = t + KELVIN;
+    const long double tau = MIL / T;
+    const long double w = W0 - W1 * t;
+    const long double f = (ESCALA_F * tau) * (T_CRITICA - t);
+    // S(w) as PSAT sums it, and dS/dw beside it.
+    long double S = F[1];
+    long double S_w = 0.0L;
+    long double pi = w;
+    long double pi_anterior = 1.0L;
+    for (int k = 2; k <= 8; ++k) {
+        S = S + F[k] * pi;
+        S_w = S_w + (k - 1) * F[k] * pi_anterior;
+        pi_anterior = pi;
+        pi = pi * w;
+    }
+    // df/dt = 1e-5 (dtau/dt (tc - t) - tau), dtau/dt = -tau/T; dw/dt = -W1.
+    const long double f_t = -ESCALA_F * tau * ((T_CRITICA - t) / T + 1.0L);
+    inclinacao = f_t * S - f * W1 * S_w;
+    return f * S;
+}
+
 double EXERGIA(double h, double h0, double T0, double s, double s0)
 {
     return (static_cast<long double>(h) - h0) - static_cast<long double>(T0) * (static_cast<long double>(s) - s0);
