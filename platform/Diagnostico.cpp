@@ -25,6 +25,7 @@ constexpr char FIM_DE_LINHA[] = "\r\n";
 thread_local EscutaDiagnostico* escutaAtual = nullptr;
 thread_local uint64_t linhasDaThread = 0;
 thread_local int retencoes = 0;  // RetencaoDiagnostico scopes alive on this thread
+thread_local int retencoesSemCanal = 0;  // of which ask for no check of the channel
 
 // One channel for the process; every access holds its lock, so that lines of
 // several threads never interleave.
@@ -122,7 +123,8 @@ Canal canal;
 
 void Linha(std::string_view linha)
 {
-    canal.Linha(linha, retencoes > 0);
+    if (retencoesSemCanal == 0)
+        canal.Linha(linha, retencoes > 0);
     ++linhasDaThread;
     if (escutaAtual != nullptr)
         escutaAtual->Linha(linha);
@@ -164,14 +166,18 @@ EscutaDiagnostico::~EscutaDiagnostico()
     escutaAtual = anterior_;
 }
 
-RetencaoDiagnostico::RetencaoDiagnostico()
+RetencaoDiagnostico::RetencaoDiagnostico(Canal canal) : ignorarCanal_(canal == Canal::ignorado)
 {
     ++retencoes;
+    if (ignorarCanal_)
+        ++retencoesSemCanal;
 }
 
 RetencaoDiagnostico::~RetencaoDiagnostico()
 {
     --retencoes;
+    if (ignorarCanal_)
+        --retencoesSemCanal;
 }
 
 void DefinirCanalDiagnostico(int descritor)

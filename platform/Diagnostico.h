@@ -62,10 +62,17 @@ public:
 // While one lives, the lines of its thread are checked against the channel
 // (ErroES when it cannot be used) and handed to the observer, but not written:
 // a parallel computation writes them later, in order, by EscreverLinhaDiagnostico.
+// A host that never writes them (an interpreter, which keeps them with the
+// state) asks for no check: then the channel is not touched at all.
 class RetencaoDiagnostico {
 public:
-    RetencaoDiagnostico();
+    enum class Canal { verificado, ignorado };
+
+    explicit RetencaoDiagnostico(Canal canal = Canal::verificado);
     ~RetencaoDiagnostico();
     RetencaoDiagnostico(const RetencaoDiagnostico&) = delete;
     RetencaoDiagnostico& operator=(const RetencaoDiagnostico&) = delete;
+
+private:
+    bool ignorarCanal_;
 };

@@ -80,7 +80,7 @@ struct ResultadoElemento {
 // diagnostic lines are held for the result instead of written out.
 struct ModosDoHospedeiro {
     ModoSemArmadilhas semArmadilhas;
-    RetencaoDiagnostico retencao;
+    RetencaoDiagnostico retencao{RetencaoDiagnostico::Canal::ignorado};  // the lines stay with the state
 };
 
 // Computes one element on the calling thread, which holds ModosDoHospedeiro.

@@ -230,6 +230,19 @@ TEST_F(Canal, HeldBackLinesAreCheckedButWrittenOnlyWhenAskedFor)
     EXPECT_EQ(LerArquivo(arquivo), "RETIDA\r\n");
     ::close(arquivo);
 
+    // Held back with no check, a line never touches a channel that cannot be used.
+    {
+        int par[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, par), 0);
+        DefinirCanalDiagnostico(par[0]);
+        ColetaDiagnostico coleta;
+        RetencaoDiagnostico semCanal(RetencaoDiagnostico::Canal::ignorado);
+        EXPECT_NO_THROW(DIAGNOSTICO("Y"));
+        EXPECT_EQ(coleta.linhas, std::vector<std::string>{"Y"});
+        ::close(par[0]);
+        ::close(par[1]);
+    }
+
     // A channel that cannot be used refuses a held-back line too.
     int par[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, par), 0);
