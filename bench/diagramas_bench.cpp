@@ -39,7 +39,7 @@ using Relogio = std::chrono::steady_clock;
 TFAQUATAB* janela = nullptr;
 JanelaDiagramas* diagramas = nullptr;
 
-// The chart views painted since the lines were drawn.
+// The diagrams' views painted since the lines were drawn.
 class ContadorDePinturas : public QObject {
 public:
     std::set<QObject*> pintadas;
@@ -47,7 +47,8 @@ public:
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override
     {
-        if (evento->type() == QEvent::Paint && diagramas->LinhasProntas())
+        if (evento->type() == QEvent::Paint && diagramas->LinhasProntas() &&
+            qobject_cast<QChartView*>(alvo->parent()) != nullptr)
             pintadas.insert(alvo);
         return QObject::eventFilter(alvo, evento);
     }
@@ -136,8 +137,8 @@ int main(int argc, char* argv[])
     InstalarAtalhoDiagramas(w, d);
     ContadorDePinturas pinturas;
     contador = &pinturas;
-    for (QChartView* vista : d.findChildren<QChartView*>())
-        vista->viewport()->installEventFilter(&pinturas);
+    // On the application: the diagrams' views are made when the window is first shown.
+    aplicacao.installEventFilter(&pinturas);
     MostrarJanelaPrincipal(w);
 
     if (inicio) {

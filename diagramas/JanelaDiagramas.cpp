@@ -67,14 +67,28 @@ QString NomeParaGravar(QWidget* janela, const QString& titulo, const QString& su
 }  // namespace
 
 JanelaDiagramas::JanelaDiagramas(QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      historico_(SeparadorDecimalRegional()),
-      ts_(new Diagrama(TipoDiagrama::TS, historico_.Separador())),
-      hs_(new Diagrama(TipoDiagrama::HS, historico_.Separador()))
+    : QWidget(parent, Qt::Window), historico_(SeparadorDecimalRegional())
 {
     setWindowTitle(QStringLiteral("Diagramas e histórico"));
     // The program ends with its main window, whether this one is open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
+    connect(&vigia_, &QFutureWatcherBase::finished, this, &JanelaDiagramas::DesenharLinhas);
+    vigia_.setFuture(LinhasDoProcesso());
+    resize(TAMANHO_INICIAL);
+}
+
+JanelaDiagramas::~JanelaDiagramas() = default;
+
+void JanelaDiagramas::Montar()
+{
+    if (ts_ != nullptr)
+        return;
+    ts_ = new Diagrama(TipoDiagrama::TS, historico_.Separador());
+    hs_ = new Diagrama(TipoDiagrama::HS, historico_.Separador());
+    for (const EntradaHistorico& entrada : historico_.Entradas()) {
+        ts_->AcrescentarEstado(entrada.estado);
+        hs_->AcrescentarEstado(entrada.estado);
+    }
 
     auto* diagramas = new QSplitter(Qt::Horizontal);
     diagramas->addWidget(PainelDoDiagrama(*ts_, vistaTs_));
@@ -122,13 +136,14 @@ JanelaDiagramas::JanelaDiagramas(QWidget* parent)
     divisao->setSizes({FATOR_DIAGRAMAS * TAMANHO_INICIAL.height(), FATOR_HISTORICO * TAMANHO_INICIAL.height()});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(divisao);
-
-    connect(&vigia_, &QFutureWatcherBase::finished, this, &JanelaDiagramas::DesenharLinhas);
-    vigia_.setFuture(LinhasDoProcesso());
-    resize(TAMANHO_INICIAL);
 }
 
-JanelaDiagramas::~JanelaDiagramas() = default;
+void JanelaDiagramas::setVisible(bool visivel)
+{
+    if (visivel)
+        Montar();
+    QWidget::setVisible(visivel);
+}
 
 QWidget* JanelaDiagramas::PainelDoDiagrama(Diagrama& diagrama, QChartView*& vista)
 {
@@ -163,7 +178,7 @@ void JanelaDiagramas::DesenharLinhas()
 {
     // Drawn when the window is first shown: making the charts' series takes
     // longer than computing the lines, and must not delay the main window.
-    if (!isVisible() || !vigia_.isFinished() || LinhasProntas())
+    if (ts_ == nullptr || !isVisible() || !vigia_.isFinished() || LinhasProntas())
         return;
     const LinhasDiagrama& linhas = vigia_.future().result();
     ts_->DefinirLinhas(linhas);
@@ -173,17 +188,26 @@ void JanelaDiagramas::DesenharLinhas()
 
 bool JanelaDiagramas::LinhasProntas() const
 {
-    return ts_->TemLinhas() && hs_->TemLinhas();
+    return ts_ != nullptr && ts_->TemLinhas() && hs_->TemLinhas();
 }
 
 Diagrama& JanelaDiagramas::DiagramaDoTipo(TipoDiagrama tipo)
 {
+    Montar();
     return tipo == TipoDiagrama::TS ? *ts_ : *hs_;
+}
+
+QTableView& JanelaDiagramas::Tabela()
+{
+    Montar();
+    return *tabela_;
 }
 
 void JanelaDiagramas::AcrescentarEstado(const PedidoCalculo& pedido, const EstadoJanela& estado)
 {
     historico_.Acrescentar(pedido, estado);
+    if (ts_ == nullptr)
+        return;
     ts_->AcrescentarEstado(estado);
     hs_->AcrescentarEstado(estado);
 }
@@ -191,6 +215,8 @@ void JanelaDiagramas::AcrescentarEstado(const PedidoCalculo& pedido, const Estad
 void JanelaDiagramas::Limpar()
 {
     historico_.Limpar();
+    if (ts_ == nullptr)
+        return;
     ts_->LimparEstados();
     hs_->LimparEstados();
 }
@@ -198,8 +224,9 @@ void JanelaDiagramas::Limpar()
 void JanelaDiagramas::Copiar()
 {
     QList<int> linhas;
-    for (const QModelIndex& indice : tabela_->selectionModel()->selectedRows())
-        linhas.append(indice.row());
+    if (tabela_ != nullptr)
+        for (const QModelIndex& indice : tabela_->selectionModel()->selectedRows())
+            linhas.append(indice.row());
     QGuiApplication::clipboard()->setText(historico_.TextoTabulado(linhas));
 }
 

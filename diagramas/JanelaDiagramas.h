@@ -27,6 +27,8 @@ public:
     explicit JanelaDiagramas(QWidget* parent = nullptr);
     ~JanelaDiagramas() override;
 
+    void setVisible(bool visivel) override;
+
     // A state the main window computed: a row of the history and a point on both diagrams.
     void AcrescentarEstado(const PedidoCalculo& pedido, const EstadoJanela& estado);
 
@@ -44,9 +46,12 @@ public:
     // A diagram to a PNG or SVG file, at its size on the screen; raises ErroExportacao.
     void ExportarDiagrama(TipoDiagrama tipo, const QString& caminho);
 
+    // The parts of the window; the diagrams and the table are made when first
+    // needed (at the latest when the window is first shown), so that a window
+    // that is never opened costs the program's start nothing but its history.
     Diagrama& DiagramaDoTipo(TipoDiagrama tipo);
     ModeloHistorico& Historico() { return historico_; }
-    QTableView& Tabela() { return *tabela_; }
+    QTableView& Tabela();
 
     // Whether the reference lines are drawn (only ever once the window has been shown).
     bool LinhasProntas() const;
@@ -61,6 +66,7 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
 
 private:
+    void Montar();
     QWidget* PainelDoDiagrama(Diagrama& diagrama, QChartView*& vista);
     void DesenharLinhas();
     void PerguntarDiagrama(TipoDiagrama tipo, const QString& extensao);
@@ -69,8 +75,8 @@ private:
     void Apontar(QChartView& vista, const QPoint& posicao);
 
     ModeloHistorico historico_;
-    Diagrama* ts_;
-    Diagrama* hs_;
+    Diagrama* ts_ = nullptr;
+    Diagrama* hs_ = nullptr;
     QChartView* vistaTs_ = nullptr;
     QChartView* vistaHs_ = nullptr;
     QTableView* tabela_ = nullptr;

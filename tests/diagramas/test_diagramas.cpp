@@ -316,6 +316,8 @@ private slots:
     {
         Pressionar(LIQUIDO);
         Pressionar(MISTURA);
+        MostrarDiagramas();
+        QCOMPARE(Ts().NumeroDeEstados(), 2);  // the states before the first showing are there
         for (QPushButton* botao : diagramas->findChildren<QPushButton*>())
             if (botao->text() == "Limpar")
                 botao->click();
