@@ -15,9 +15,6 @@ namespace {
 constexpr double PRESSAO_MAXIMA = 19.0;         // MPa, higher pressures are computed at 190 bar
 constexpr double TEMPERATURA_MAXIMA = 1300.0;   // C, higher temperatures are computed at 1300 C
 constexpr double TEMPERATURA_MINIMA = 0.0;      // C, the bottom of the equation's range
-// C: a temperature the solver found is known to about its tolerance, so a
-// state given at an end of the range may be found a hair beyond it.
-constexpr double MARGEM_TEMPERATURA_ACHADA = 1e-4;
 
 // The pressure in bar into its slot: divided in extended precision and
 // rounded once on storing, so that the lowest pressure typed in bar lands on
@@ -60,13 +57,17 @@ bool SatisfazAsEquacoes(const PedidoCalculo& pedido, const TEstado& r)
     }
 }
 
-void Sinalizar(EstadoJanela& estado, const PedidoCalculo& pedido, bool linhaEscrita)
+}  // namespace
+
+void SinalizarEstado(EstadoJanela& estado, const PedidoCalculo& pedido, bool linhaEscrita)
 {
     estado.naoConvergiu = linhaEscrita || !SatisfazAsEquacoes(pedido, estado.registro);
     const double t = estado.registro[slot::t];
     const double margem = pedido.opcao == 1 ? 0.0 : MARGEM_TEMPERATURA_ACHADA;
     estado.foraDaFaixa = !(t >= TEMPERATURA_MINIMA - margem && t <= TEMPERATURA_MAXIMA + margem);
 }
+
+namespace {
 
 // The shortest decimal text that reads back to the same double ("inf", "nan" for those).
 std::array<char, 32> TextoMaisCurto(double valor)
@@ -92,6 +93,12 @@ EstadoJanela EstadoNaJanela(const TEstado& registro, int32_t regiao)
     saida.regiao = regiao;
     saida.registro = registro;
     return saida;
+}
+
+void RecusarNaoFinito(double valor)
+{
+    if (!std::isfinite(valor))
+        TextoParaReal(TextoMaisCurto(valor).data(), '.');  // raises: the text of inf or nan is no number
 }
 
 PedidoCalculo LerTextosJanela(const TextosJanela& textos, char separador)
@@ -123,8 +130,7 @@ PedidoCalculo PedidoDeNumeros(int32_t opcao, double pressaoBar, double valor)
     pedido.opcao = opcao;
     // As text, an infinity or a NaN is refused the way a box refuses it.
     GuardarPressao(pedido, TextoParaReal(TextoMaisCurto(pressaoBar).data(), '.'));
-    if (!std::isfinite(valor))
-        TextoParaReal(TextoMaisCurto(valor).data(), '.');
+    RecusarNaoFinito(valor);
     GuardarValorDaOpcao(pedido, valor);
     return pedido;
 }
@@ -149,7 +155,7 @@ EstadoJanela CalcularEstadoJanela(const PedidoCalculo& pedido)
     const uint64_t linhas = LinhasDiagnosticoDaThread();
     CalculoProtegido([&] { ESTADO(pedido.opcao, regiao, registro); });
     EstadoJanela estado = EstadoNaJanela(registro, regiao);
-    Sinalizar(estado, pedido, LinhasDiagnosticoDaThread() != linhas);
+    SinalizarEstado(estado, pedido, LinhasDiagnosticoDaThread() != linhas);
     return estado;
 }
 
@@ -163,6 +169,6 @@ EstadoJanela CalcularEstadoJanelaReentrante(const PedidoCalculo& pedido)
     if (regiao == 0)
         throw ErroCalculo("Nenhum ramo do cálculo determina este estado");
     EstadoJanela estado = EstadoNaJanela(registro, regiao);
-    Sinalizar(estado, pedido, LinhasDiagnosticoDaThread() != linhas);
+    SinalizarEstado(estado, pedido, LinhasDiagnosticoDaThread() != linhas);
     return estado;
 }

@@ -63,9 +63,21 @@ std::string TextoDosAvisos(const EstadoJanela& estado, std::string_view separado
 inline constexpr double TOLERANCIA_PRESSAO = 1e-3;    // relative
 inline constexpr double TOLERANCIA_ENTALPIA = 1e-4;   // kJ/kg
 inline constexpr double TOLERANCIA_ENTROPIA = 1e-7;   // kJ/(kg K)
+// A temperature the solver found is known to about its tolerance, so a state
+// given at an end of the range may be found a hair beyond it.
+inline constexpr double MARGEM_TEMPERATURA_ACHADA = 1e-4;  // C
 
 // The driver's record and region in the window's units (no flags set).
 EstadoJanela EstadoNaJanela(const TEstado& registro, int32_t regiao);
+
+// Sets the trust flags of a state computed for `pedido`: not converged when a
+// diagnostic line was written or the state misses its given values by more
+// than the tolerances below, outside the range below 0 or above 1300 C.
+void SinalizarEstado(EstadoJanela& estado, const PedidoCalculo& pedido, bool linhaEscrita);
+
+// An infinity or a NaN given as a number is refused as a box refuses its text
+// (ErroConversao); a finite number passes.
+void RecusarNaoFinito(double valor);
 
 // The texts of the window's input boxes.
 struct TextosJanela {

@@ -1,6 +1,5 @@
 #include "calc/Pares.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -10,10 +9,6 @@
 #include "platform/PontoFlutuante.h"
 
 namespace {
-
-// C: a temperature found by a solve (hs) is known to about its tolerance, so
-// a state given at an end of the range may be found a hair beyond it.
-constexpr double MARGEM_TEMPERATURA_ACHADA = 1e-4;
 
 struct DescricaoPar {
     Par par;
@@ -42,17 +37,6 @@ static_assert([] {
 const DescricaoPar& Descricao(Par par)
 {
     return PARES[static_cast<std::size_t>(par)];
-}
-
-// As text, an infinity or a NaN is refused the way a box refuses it.
-void RecusarNaoFinito(double valor)
-{
-    if (std::isfinite(valor))
-        return;
-    char texto[32] = {};
-    std::to_chars(texto, texto + sizeof texto - 1, valor);
-    TextoParaReal(texto, '.');
-    throw ErroConversao(std::string("'") + texto + "' is not a valid floating point value");
 }
 
 bool Perto(double achado, double dado, double tolerancia)
@@ -91,16 +75,21 @@ EstadoJanela CalcularParNovo(Par par, double a, double b)
         default: break;
         }
     });
+    return EstadoDoPar(par, a, b, registro, regiao, LinhasDiagnosticoDaThread() != linhas);
+}
+
+}  // namespace
+
+EstadoJanela EstadoDoPar(Par par, double a, double b, const TEstado& registro, int32_t regiao, bool linhaEscrita)
+{
     EstadoJanela estado = EstadoNaJanela(registro, regiao);
-    estado.naoConvergiu = LinhasDiagnosticoDaThread() != linhas || !SatisfazOsDados(par, a, b, registro);
+    estado.naoConvergiu = linhaEscrita || !SatisfazOsDados(par, a, b, registro);
     const double t = registro[slot::t];
     const double margem = par == Par::hs ? MARGEM_TEMPERATURA_ACHADA : 0.0;
     estado.foraDaFaixa =
         !(t >= TEMPERATURA_MINIMA_PARES - margem && t <= TEMPERATURA_MAXIMA_PARES + margem);
     return estado;
 }
-
-}  // namespace
 
 Par LerPar(std::string_view nome)
 {

@@ -35,6 +35,11 @@ inline constexpr double TOLERANCIA_TEMPERATURA = 1e-5;  // C
 inline constexpr double TOLERANCIA_TITULO = 1e-9;       // dimensionless
 inline constexpr double TOLERANCIA_VOLUME = 1e-7;       // relative
 
+// The state of tx, hs or tv in the window's units from the driver's record,
+// with its trust flags: a and b as the driver took them (v in cm3/g), and
+// whether a diagnostic line was written while it was found.
+EstadoJanela EstadoDoPar(Par par, double a, double b, const TEstado& registro, int32_t regiao, bool linhaEscrita);
+
 // The state of the pair (a, b) in the window's units, on a context of the
 // calling thread's own (any number of threads at once), inside the fault
 // protection. Not-finite numbers are refused as conversions refuse them;

@@ -30,15 +30,6 @@ std::string TextoDoReal(double x)
     return std::string(texto, std::to_chars(texto, texto + sizeof texto, x).ptr);
 }
 
-// The window could not have been given this number: its text is refused by
-// the window's own conversion, with the message that gives.
-[[noreturn]] void RecusarReal(double x)
-{
-    const std::string texto = TextoDoReal(x);
-    TextoParaReal(texto, '.');
-    throw ErroConversao(texto);
-}
-
 [[noreturn]] void RecusarInteiro(const std::string& texto)
 {
     TextoParaInteiro(texto);
@@ -200,10 +191,8 @@ void CalcularElemento(FuncaoDoPar funcao, const OpcaoDada& opcao, double a, doub
     ColetaDiagnostico coleta;
     try {
         const int32_t o = Opcao(opcao);
-        if (!std::isfinite(a))
-            RecusarReal(a);
-        if (!std::isfinite(b))
-            RecusarReal(b);
+        RecusarNaoFinito(a);
+        RecusarNaoFinito(b);
         r.calculado = funcao(o, a, b);
         Avisos(r.calculado, r.avisos);
     } catch (const ErroPontoFlutuante& e) {

@@ -825,8 +825,9 @@ TEST(Exato, OneStateAndBatchAgreeWithTheDefaultMode)
         std::istringstream sa(a[i]), sb(b[i]);
         std::string ca, cb;
         for (int c = 0; std::getline(sa, ca, ',') && std::getline(sb, cb, ','); ++c)
-            if (c >= 3 && c < 11)
+            if (c >= 3 && c < 11) {
                 EXPECT_NEAR(std::stod(cb), std::stod(ca), 1e-6 * std::fabs(std::stod(ca)) + 1e-9) << a[i];
+            }
     }
     // One state: the same texts at five digits.
     EXPECT_EQ(Executar(PROGRAMA, {"--exato", "1", "80", "480"}, "", LOCALIDADE_C).saida,
