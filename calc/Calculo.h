@@ -78,7 +78,7 @@ struct Pedido {
     TEstado registro;
     ModoCalculo modo = ModoCalculo::padrao;
     bool completo = false;             // the further properties too
-    bool pressaoLimitada = false;      // a pressure above 190 bar is computed at 190 bar
+    bool pressaoLimitada = false;      // a pressure above 190 bar is computed at 190 bar (the default mode)
     bool temperaturaLimitada = false;  // a temperature above 1300 C is computed at 1300 C
     // The window's own computation: the state driver on the shared variables
     // of the original design. Only one thread may compute such a request.
@@ -111,7 +111,9 @@ Pedido LerPedidoOpcao(std::string_view opcao, std::string_view pressaoBar, std::
 
 // The two inputs of a pair from their texts with the decimal separator
 // `separador`: pt to px as LerPedidoOpcao reads them, the others each stored
-// as a double. ErroUso first when the mode has no driver for the pair.
+// as a double. ErroUso first when the mode has no driver for the pair. In
+// the exact mode a pressure is taken as given, up to its driver's own range
+// (1000 bar); the default mode caps it at 190 bar as the window does.
 Pedido LerPedido(Par par, std::string_view a, std::string_view b, char separador,
                  ModoCalculo modo = ModoCalculo::padrao, bool completo = false);
 

@@ -963,7 +963,7 @@ constexpr long double TOL_BUSCA_HS = 1e-15L;  // on the bracket in ln p
 // The same for the start of a single-phase solve, or its entropy within
 // this (kJ/(kg K)): the fits are good to about 1e-7, the Newton solve does the rest.
 constexpr long double TOL_PARTIDA_HS = 1e-6L;
-constexpr long double TOL_S_PARTIDA_HS = 1e-6L;
+constexpr long double TOL_S_PARTIDA_HS = 1e-5L;
 // Rounds of the vapour's fixed point on ln p, and the change of ln p that ends it.
 constexpr int RODADAS_GAS = 8;
 constexpr long double PASSO_FINAL_GAS = 3e-3L;

@@ -1,6 +1,7 @@
 // The saturation line's expansions against the Newton solution in extended
 // precision, on a dense grid of pressures from the triple point to their end.
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -94,11 +95,16 @@ TEST(ExpansoesSaturacao, EveryValueIsTheExtendedSolutionToTheLastPlaces)
         }
     }
     std::string texto = "largest error in ulps up to 190 bar:";
-    for (int f = 0; f < 9; ++f)
-        texto += " " + std::string(NOMES[f]) + " " + std::to_string(abaixo.ulps[f]);
+    char campo[64];
+    for (int f = 0; f < 9; ++f) {
+        std::snprintf(campo, sizeof campo, " %s %.3f", NOMES[f], abaixo.ulps[f]);
+        texto += campo;
+    }
     texto += "; above:";
-    for (int f = 0; f < 9; ++f)
-        texto += " " + std::string(NOMES[f]) + " " + std::to_string(acima.ulps[f]);
+    for (int f = 0; f < 9; ++f) {
+        std::snprintf(campo, sizeof campo, " %s %.3f", NOMES[f], acima.ulps[f]);
+        texto += campo;
+    }
     RecordProperty("erros", texto);
     std::printf("%s\n", texto.c_str());
 }
