@@ -9,13 +9,20 @@
 //                                    presses F2 and prints the milliseconds until the companion
 //                                    window is shown with its lines painted.
 //   diagramas_bench [benchmark options]   one press with the companion window open, at several
-//                                    lengths of the history; and the lines computed.
+//                                    lengths of the history, and with the history read back at
+//                                    start (as long as the user's data folder holds); the history
+//                                    written; the lines computed.
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +34,8 @@
 #include <QWindow>
 
 #include "calc/Calculo.h"
+#include "diagramas/Exportacao.h"
+#include "diagramas/Historico.h"
 #include "diagramas/JanelaDiagramas.h"
 #include "diagramas/LinhasDiagrama.h"
 #include "ui/Aplicacao.h"
@@ -61,10 +70,11 @@ bool NaTela(QWidget& w)
     return w.windowHandle() != nullptr && w.windowHandle()->isExposed();
 }
 
-// Until the companion is on the screen, with both diagrams painted after their lines were drawn.
+// Until the companion is on the screen, with the diagram shown (one tab of
+// three) painted after its lines were drawn.
 void EsperarDiagramasPintados()
 {
-    while (!NaTela(*diagramas) || contador->pintadas.size() < 2)
+    while (!NaTela(*diagramas) || contador->pintadas.empty())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -96,6 +106,45 @@ void BM_PressaoComDiagramas(benchmark::State& estado)
     estado.counters["historico"] = static_cast<double>(diagramas->Historico().rowCount());
 }
 BENCHMARK(BM_PressaoComDiagramas)->Arg(0)->Arg(100)->Arg(1000)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The press with the history the program read back at start, whatever its
+// length (bench/diagramas_bench.sh gives it 10^4 states): computed, the row
+// inserted at the top of the table, three charts, the analysis.
+std::vector<EntradaHistorico> lidos;
+
+void BM_PressaoComHistoricoLido(benchmark::State& estado)
+{
+    diagramas->Historico().Substituir(lidos);
+    diagramas->Limpar();
+    diagramas->Desfazer();  // the history as read, drawn again on every chart
+    QCoreApplication::processEvents();
+    const QString temperaturas[2] = {QStringLiteral("480"), QStringLiteral("481")};
+    int vez = 0;
+    for (auto _ : estado) {
+        janela->ET->setText(temperaturas[vez]);
+        vez = 1 - vez;
+        janela->PROPClick();
+        QCoreApplication::processEvents();
+    }
+    estado.counters["historico"] = static_cast<double>(diagramas->Historico().rowCount());
+}
+BENCHMARK(BM_PressaoComHistoricoLido)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The history file written, as the worker thread writes it after a press: the
+// entries formatted as the batch's CSV, synced and renamed into place.
+void BM_GravarHistorico(benchmark::State& estado)
+{
+    const QString caminho = JanelaDiagramas::CaminhoDoHistorico() + QStringLiteral(".bench");
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    for (auto _ : estado) {
+        const std::vector<EntradaHistorico> copia = lidos;  // what the window hands the thread
+        const std::string texto = TextoCsvDoHistorico(copia);
+        GravarComSeguranca(caminho, [&](QIODevice& destino) { destino.write(texto.data(), static_cast<qint64>(texto.size())); });
+    }
+    QFile::remove(caminho);
+    estado.counters["historico"] = static_cast<double>(lidos.size());
+}
+BENCHMARK(BM_GravarHistorico)->Unit(benchmark::kMillisecond);
 
 // The same press with the companion hidden: what the main window costs alone.
 void BM_PressaoSemDiagramas(benchmark::State& estado)
@@ -133,6 +182,7 @@ int main(int argc, char* argv[])
     FAQUATAB = janela = &w;
     JanelaDiagramas d;
     diagramas = &d;
+    lidos = d.Historico().Entradas();
     QObject::connect(&w, &TFAQUATAB::EstadoCalculado, &d, &JanelaDiagramas::AcrescentarEstado);
     InstalarAtalhoDiagramas(w, d);
     ContadorDePinturas pinturas;

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Opening time, press cost and memory of the companion window "Diagramas e histórico".
-# Usage: bench/diagramas_bench.sh [build-dir]   (default build; needs AquaTabr and diagramas_bench
-#        built: cmake --build build --target AquaTabr diagramas_bench)
+# Usage: bench/diagramas_bench.sh [build-dir]   (default build; needs AquaTabr, aquatab-cli and
+#        diagramas_bench built: cmake --build build --target AquaTabr aquatab-cli diagramas_bench)
+# Runs with a scratch home: an empty history, then one of 10^4 states read back at start.
 # Runs on a real X server: the current DISPLAY, else a private Xvfb through xvfb-run, else Qt's
-# offscreen platform. Limits: the companion shown with its diagrams painted within 300 ms of F2,
+# offscreen platform. Limits: the companion shown with its diagram painted within 300 ms of F2,
 # a press with the companion open at most 5 ms more than with it hidden (100 states in the
 # history), peak resident memory of AquaTabr with the companion open at most 120 MB.
 # Exit status 1 when a limit is missed.
@@ -28,6 +29,15 @@ echo "display: $3"
 export LC_ALL=C
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+export HOME="$tmp/casa" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/vazio" XDG_RUNTIME_DIR="$tmp"
+mkdir -p "$HOME"
+# A history of 10^4 states, as the batch writes it, where both programs look for theirs.
+ESTADOS=10000
+for programa in Aquatabr diagramas_bench; do mkdir -p "$tmp/cheio/$programa"; done
+awk -v n=$ESTADOS 'BEGIN { print "opcao,pressao_bar,valor"; for (i = 0; i < n; i++) print 1 "," 1 + i % 189 "," 200 + i % 800 }' |
+  "$build/cli/aquatab-cli" --csv >"$tmp/cheio/Aquatabr/historico.csv" 2>/dev/null || true
+cp "$tmp/cheio/Aquatabr/historico.csv" "$tmp/cheio/diagramas_bench/historico.csv"
+echo "history of $(($(wc -l <"$tmp/cheio/Aquatabr/historico.csv") - 1)) states: $(du -k "$tmp/cheio/Aquatabr/historico.csv" | cut -f1) kB"
 falhou=0
 limite() {  # name value limit unit
   if awk -v v="$2" -v l="$3" 'BEGIN { exit !(v <= l) }'; then r=ok; else r=FAILED; falhou=1; fi
@@ -76,5 +86,28 @@ echo "press, companion open, history 0 / 100 / 1000: $(ms "BM_PressaoComDiagrama
 echo "press, companion hidden: $fechada ms"
 echo "lines computed on one thread: $(ms "BM_CalcularLinhas") ms"
 limite "press cost of the open companion" "$(awk -v a="$aberta" -v f="$fechada" 'BEGIN { printf "%.2f", a - f }')" 5 ms
+
+# The same with 10^4 states in the history, read back at start.
+export XDG_DATA_HOME="$tmp/cheio"
+: >"$tmp/f2c"
+: >"$tmp/inicioc"
+: >"$tmp/inicioc2"
+for i in 1 2 3 4 5; do
+  "$build/bench/diagramas_bench" --f2 2>/dev/null >>"$tmp/f2c"
+  "$build/bench/diagramas_bench" --inicio="$(date +%s%N)" 2>/dev/null >>"$tmp/inicioc"
+  "$build/bench/diagramas_bench" --inicio="$(date +%s%N)" --diagramas 2>/dev/null >>"$tmp/inicioc2"
+done
+echo "10^4 states: start to main window shown (history read), 5 runs: median $(mediana <"$tmp/inicioc") ms"
+echo "10^4 states: --diagramas, start to companion painted, 5 runs: median $(cut -d' ' -f2 "$tmp/inicioc2" | mediana) ms"
+echo "10^4 states: F2 to companion painted, 5 runs: median $(mediana <"$tmp/f2c") ms"
+limite "10^4 states: F2 to companion painted (worst)" "$(pior <"$tmp/f2c")" 600 ms
+echo "10^4 states: peak memory of AquaTabr, companion hidden: $(pico) MB"
+limite "10^4 states: peak memory of AquaTabr --diagramas" "$(pico --diagramas)" 200 MB
+"$build/bench/diagramas_bench" --benchmark_format=csv --benchmark_filter='HistoricoLido|Gravar|SemDiagramas' 2>/dev/null >"$tmp/bench.csv"
+lido=$(ms "BM_PressaoComHistoricoLido/iterations:200")
+fechada=$(ms "BM_PressaoSemDiagramas/iterations:200")
+echo "10^4 states: press, companion open: $lido ms (hidden: $fechada ms)"
+echo "10^4 states: history written (copy, CSV, sync, rename; off the window's thread): $(ms "BM_GravarHistorico") ms"
+limite "10^4 states: press cost of the open companion" "$(awk -v a="$lido" -v f="$fechada" 'BEGIN { printf "%.2f", a - f }')" 10 ms
 
 exit $falhou

@@ -828,13 +828,12 @@ void Diagrama::Redesenhar()
     for (std::size_t camada = 0; camada < 2; ++camada) {
         auto& pedacos = anteriores_[camada];
         const QList<QPointF>& todos = pontos[camada];
-        // Full large pieces, then the rest in small ones that later states go on filling.
-        const qsizetype grandes = todos.size() / PONTOS_POR_PEDACO_GRANDE * PONTOS_POR_PEDACO_GRANDE;
+        // Large pieces, the last one holding the rest: a state added later
+        // starts a small piece of its own once the last holds more than a small one.
         pedacos.front()->clear();
         qsizetype inicio = 0;
         while (inicio < todos.size()) {
-            const qsizetype tamanho = inicio < grandes ? PONTOS_POR_PEDACO_GRANDE
-                                                       : std::min(PONTOS_POR_PEDACO, todos.size() - inicio);
+            const qsizetype tamanho = std::min(PONTOS_POR_PEDACO_GRANDE, todos.size() - inicio);
             QLineSeries* pedaco = pedacos.back();
             if (inicio > 0) {
                 pedaco = NovaSerieDeEstados(pedacos.back()->name(), pedacos.back()->color(),
@@ -918,8 +917,10 @@ void Diagrama::DefinirCaminho(const std::vector<PontoDiagrama>& caminho)
         if (Finito(m.desenhado))
             pontos.append(m.desenhado);
     }
-    caminho_->replace(pontos);
-    AtualizarLegenda();
+    if (caminho_->points() != pontos) {
+        caminho_->replace(pontos);
+        AtualizarLegenda();
+    }
 }
 
 void Diagrama::DefinirSelecionados(const std::vector<int>& indices)
@@ -929,36 +930,52 @@ void Diagrama::DefinirSelecionados(const std::vector<int>& indices)
     for (const int i : indices)
         if (i >= 0 && i < NumeroDeEstados() && Finito(estados_[static_cast<std::size_t>(i)].desenhado))
             pontos.append(estados_[static_cast<std::size_t>(i)].desenhado);
-    selecionados_->replace(pontos);
-    AtualizarLegenda();
+    if (selecionados_->points() != pontos) {
+        selecionados_->replace(pontos);
+        AtualizarLegenda();
+    }
 }
 
 void Diagrama::DefinirIsentropicos(const std::vector<std::pair<PontoDiagrama, PontoDiagrama>>& inicioEFim)
 {
-    SoltarSobreposicoes();
-    for (QLineSeries* linha : linhasIsentropicas_)
-        delete linha;
-    linhasIsentropicas_.clear();
-    QList<QPointF> fins;
+    std::vector<std::pair<QPointF, QPointF>> segmentos;
     for (const auto& [inicio, fim] : inicioEFim) {
         Marca a{Coordenadas(tipo_, inicio), {}, false, false, 0};
         Marca b{Coordenadas(tipo_, fim), {}, false, false, 0};
         Posicionar(a);
         Posicionar(b);
-        if (!Finito(a.desenhado) || !Finito(b.desenhado))
-            continue;
-        auto* linha = new QLineSeries;
-        linha->setName(QStringLiteral("Processo isentrópico"));
-        QPen caneta(COR_ISENTROPICO, LARGURA_LINHA, Qt::DashLine);
-        caneta.setCosmetic(true);
-        linha->setPen(caneta);
-        linha->append(a.desenhado);
-        linha->append(b.desenhado);
-        linhasIsentropicas_.push_back(linha);
-        fins.append(b.desenhado);
+        if (Finito(a.desenhado) && Finito(b.desenhado))
+            segmentos.emplace_back(a.desenhado, b.desenhado);
     }
-    isentropicos_->replace(fins);
-    PrenderSobreposicoes();
+    // The dashed lines are kept in a pool that only grows: a series added or
+    // removed lays the whole chart out again.
+    if (segmentos.size() > linhasIsentropicas_.size()) {
+        SoltarSobreposicoes();
+        while (linhasIsentropicas_.size() < segmentos.size()) {
+            auto* linha = new QLineSeries;
+            linha->setName(QStringLiteral("Processo isentrópico"));
+            QPen caneta(COR_ISENTROPICO, LARGURA_LINHA, Qt::DashLine);
+            caneta.setCosmetic(true);
+            linha->setPen(caneta);
+            linhasIsentropicas_.push_back(linha);
+        }
+        PrenderSobreposicoes();
+    }
+    QList<QPointF> fins;
+    for (std::size_t i = 0; i < linhasIsentropicas_.size(); ++i) {
+        QLineSeries* linha = linhasIsentropicas_[i];
+        if (i < segmentos.size()) {
+            const QList<QPointF> pontos{segmentos[i].first, segmentos[i].second};
+            if (linha->points() != pontos)
+                linha->replace(pontos);
+            fins.append(segmentos[i].second);
+        } else if (linha->count() > 0) {
+            linha->clear();
+        }
+    }
+    if (isentropicos_->points() != fins)
+        isentropicos_->replace(fins);
+    AtualizarLegenda();
 }
 
 int Diagrama::EstadoEm(const QPointF& posicao)

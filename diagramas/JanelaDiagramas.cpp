@@ -500,6 +500,7 @@ void JanelaDiagramas::Montar()
         abas_->addTab(vista, NOMES_DOS_DIAGRAMAS[i]);
         abas_->setTabToolTip(static_cast<int>(i), comandos_[static_cast<int>(i)]->toolTip());
     }
+    connect(abas_, &QTabWidget::currentChanged, this, [this](int) { DiagramaDoTipo(DiagramaMostrado()); });
     EstadosNosDiagramas();
 
     tabela_ = new QTableView;
@@ -582,21 +583,24 @@ void JanelaDiagramas::DesenharLinhas()
     if (diagramas_[0] == nullptr || !isVisible() || !vigia_.isFinished() || LinhasProntas())
         return;
     linhas_ = vigia_.future().result();
-    for (Diagrama* d : diagramas_)
-        d->DefinirLinhas(*linhas_);
+    // The chart shown first; the others when they are first shown or asked for.
+    diagramas_[Indice(DiagramaMostrado())]->DefinirLinhas(*linhas_);
     AtualizarAnalise();
     emit LinhasDesenhadas();
 }
 
 bool JanelaDiagramas::LinhasProntas() const
 {
-    return std::all_of(diagramas_.begin(), diagramas_.end(), [](const Diagrama* d) { return d != nullptr && d->TemLinhas(); });
+    return diagramas_[0] != nullptr && linhas_.has_value() && diagramas_[Indice(DiagramaMostrado())]->TemLinhas();
 }
 
 Diagrama& JanelaDiagramas::DiagramaDoTipo(TipoDiagrama tipo)
 {
     Montar();
-    return *diagramas_[Indice(tipo)];
+    Diagrama& d = *diagramas_[Indice(tipo)];
+    if (linhas_ && !d.TemLinhas())
+        d.DefinirLinhas(*linhas_);
+    return d;
 }
 
 QTableView& JanelaDiagramas::Tabela()
@@ -720,8 +724,17 @@ void JanelaDiagramas::AtualizarAnalise()
             ciclo = AnalisarCiclo(estados, ModoCalculo::padrao, pressoes);
             processos = ciclo->processos;
         } else {
-            for (std::size_t k = 0; k + 1 < estados.size(); ++k)
-                processos.push_back(AnalisarProcesso(estados[k], estados[k + 1], ModoCalculo::padrao, pressoes[k + 1]));
+            // Each process once: a press analyses the session's states again.
+            for (std::size_t k = 0; k + 1 < estados.size(); ++k) {
+                const std::pair<int, int> chave(indices[k], indices[k + 1]);
+                auto feito = processos_.find(chave);
+                if (feito == processos_.end())
+                    feito = processos_
+                                .emplace(chave, AnalisarProcesso(estados[k], estados[k + 1], ModoCalculo::padrao,
+                                                                 pressoes[k + 1]))
+                                .first;
+                processos.push_back(feito->second);
+            }
         }
         QString resumo;
         if (ciclo) {
@@ -771,7 +784,10 @@ void JanelaDiagramas::AtualizarAnalise()
                                    "(calcule-o de novo no fim).</i></p>");
         }
     }
-    analise_->setHtml(html);
+    if (html != htmlDaAnalise_) {
+        htmlDaAnalise_ = html;
+        analise_->setHtml(html);
+    }
 
     std::vector<PontoDiagrama> caminho;
     if (ligar_->isChecked() && indices.size() >= 2) {
@@ -820,6 +836,7 @@ void JanelaDiagramas::Substituir(std::vector<EntradaHistorico> entradas, int pri
     Desfeito anterior{historico_.Substituir(std::move(entradas)), primeiroDaSessao_, descricao};
     primeiroDaSessao_ = primeiroDaSessao;
     trechos_.clear();
+    processos_.clear();
     desfazer_ = std::move(anterior);
     desfazerAcao_->setEnabled(true);
     MarcarParaGravar();
@@ -867,6 +884,7 @@ bool JanelaDiagramas::Desfazer()
     historico_.Substituir(std::move(d.entradas));
     primeiroDaSessao_ = d.primeiroDaSessao;
     trechos_.clear();
+    processos_.clear();
     MarcarParaGravar();
     EstadosNosDiagramas();
     AtualizarAnalise();

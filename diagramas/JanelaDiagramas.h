@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "calc/Processo.h"
 #include "diagramas/Diagrama.h"
 #include "diagramas/Exportacao.h"
 #include "diagramas/Historico.h"
@@ -109,7 +110,9 @@ public:
     // Every command of the window, each with its shortcut.
     QList<QAction*> Comandos();
 
-    // Whether the reference lines are drawn (only ever once the window has been shown).
+    // Whether the reference lines are drawn on the chart shown (only ever once
+    // the window has been shown; on the others when they are first shown or
+    // asked for by DiagramaDoTipo).
     bool LinhasProntas() const;
 
     // The sizes the window opens at and shrinks to, outside its frame.
@@ -170,6 +173,7 @@ private:
     QLabel* textoDaMensagem_ = nullptr;
     QPushButton* botaoDesfazer_ = nullptr;
     QString mensagem_;
+    QString htmlDaAnalise_;
     bool mensagemComDesfazer_ = false;
     // What is drawn over the states, as on the screen (for an exported copy).
     std::vector<PontoDiagrama> caminhoAtual_;
@@ -182,6 +186,7 @@ private:
     std::optional<LinhasDiagrama> linhas_;
     // Segments of the joined path, by the indices of their two states.
     std::map<std::pair<int, int>, std::vector<PontoDiagrama>> trechos_;
+    std::map<std::pair<int, int>, Processo> processos_;  // the same for the analysis
     QTimer temporizadorDeGravacao_;
     QFutureWatcher<QString> gravacao_;  // the error text, empty when written
     bool pendente_ = false;             // changed while being written
