@@ -20,7 +20,10 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/docs/accuracy.md
   ${PROJECT_SOURCE_DIR}/docs/window.png
   ${PROJECT_SOURCE_DIR}/docs/aviso.png
-  ${PROJECT_SOURCE_DIR}/docs/diagramas.png
+  ${PROJECT_SOURCE_DIR}/docs/companheira-1366x768.png
+  ${PROJECT_SOURCE_DIR}/docs/companheira-1600x900.png
+  ${PROJECT_SOURCE_DIR}/docs/companheira-1920x1080.png
+  ${PROJECT_SOURCE_DIR}/docs/companheira-2560x1440.png
   ${PROJECT_SOURCE_DIR}/docs/desenvolvimento.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT docs)
 install(FILES ${PROJECT_SOURCE_DIR}/python/exemplos/dask_estados.py
