@@ -25,18 +25,23 @@ constexpr long double T_TAUC = 1000.0L / 1.544912L - equacao::KELVIN;
 
 namespace {
 
+// The closed system's exergy from u (kJ/kg), v (cm3/g) and s (kJ/(kg K)): with
+// u0 + p0 v0 = h0 (p0 v in MPa cm3/g = kJ/kg) it is u + p0 v - h0 - T0 (s - s0).
+long double ExergiaSistema(long double u, long double v, long double s)
+{
+    return (u + static_cast<long double>(P0_EXERGIA) * v - driver::H0) -
+           static_cast<long double>(driver::T0) * (s - driver::S0);
+}
+
 PropriedadesCompletas Propriedades(const TEstado& e, bool mistura, ModoCalculo modo)
 {
     PropriedadesCompletas r;
     const long double v = e[slot::v];  // cm3/g
     const long double T = e[slot::t] + equacao::KELVIN;
     r.calculadas = true;
-    // The driver's exergy is the signed flow exergy. The closed system's,
-    // (u - u0) + p0 (v - v0) - T0 (s - s0), with u0 + p0 v0 = h0 (p0 v in
-    // MPa cm3/g = kJ/kg), is u + p0 v - h0 - T0 (s - s0).
+    // The driver's exergy is the signed flow exergy.
     r.exergiaFluxo = e[slot::ex];
-    r.exergiaSistema = static_cast<double>((e[slot::u] + static_cast<long double>(P0_EXERGIA) * v - driver::H0) -
-                                           static_cast<long double>(driver::T0) * (e[slot::s] - driver::S0));
+    r.exergiaSistema = static_cast<double>(ExergiaSistema(e[slot::u], v, e[slot::s]));
     r.rho = static_cast<double>(KG_POR_G / v);
     r.f = static_cast<double>(e[slot::u] - T * e[slot::s]);
     r.g = static_cast<double>(e[slot::h] - T * e[slot::s]);
@@ -84,6 +89,33 @@ PropriedadesCompletas Propriedades(const TEstado& e, bool mistura, ModoCalculo m
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a state carries the driver's record (one read back from a batch's
+// columns has its values only).
+bool TemRegistro(const EstadoJanela& estado)
+{
+    return estado.registro[slot::v] > 0;
+}
+
+}  // namespace
+
+double ExergiaDeFluxo(const EstadoJanela& estado)
+{
+    if (TemRegistro(estado))
+        return estado.registro[slot::ex];
+    return EXERGIA(static_cast<double>(estado.entalpia), driver::H0, driver::T0, static_cast<double>(estado.entropia),
+                   driver::S0);
+}
+
+double ExergiaDoSistema(const EstadoJanela& estado)
+{
+    const TEstado& e = estado.registro;
+    if (TemRegistro(estado))
+        return static_cast<double>(ExergiaSistema(e[slot::u], e[slot::v], e[slot::s]));
+    return static_cast<double>(ExergiaSistema(estado.energia, estado.volume * CM3G_POR_M3KG, estado.entropia));
+}
 
 PropriedadesCompletas CalcularPropriedadesCompletas(const EstadoJanela& estado, ModoCalculo modo)
 {

@@ -66,6 +66,15 @@ inline constexpr double PERTO_DA_GUARDA = 0.5;
 // The dead state's pressure, with T0, h0 and s0 of the state driver.
 inline constexpr double P0_EXERGIA = 0.101325;  // MPa
 
+// The signed exergies of a state from its own values, as the further
+// properties give them (kJ/kg): the flow exergy (h - h0) - T0 (s - s0) and the
+// closed system's (u - u0) + p0 (v - v0) - T0 (s - s0): those of the further
+// properties to the last bit from the driver's record; a state read back from
+// a batch's columns, which has no record, has them from its values (within an
+// ulp or two: a mixture's flow exergy is its phases' mixed).
+double ExergiaDeFluxo(const EstadoJanela& estado);
+double ExergiaDoSistema(const EstadoJanela& estado);
+
 // The further properties of a computed state in its mode (inside the fault protection).
 PropriedadesCompletas CalcularPropriedadesCompletas(const EstadoJanela& estado, ModoCalculo modo);
 

@@ -28,6 +28,8 @@ enum Coluna : int {
     ENTALPIA,
     ENTROPIA,
     EXERGIA,
+    EXERGIA_FLUXO,
+    EXERGIA_SISTEMA,
     METATITULO,
     REGIAO,
     AVISOS,
@@ -46,6 +48,8 @@ const std::array<const char*, COLUNAS> CABECALHOS = {
     "Entalpia (kJ/kg)",
     "Entropia (kJ/kg°C)",
     "Exergia (kJ/kg)",
+    "Exergia Fluxo (kJ/kg)",
+    "Exergia Sistema (kJ/kg)",
     "(Meta)Título",
     "Região",
     "Avisos",
@@ -145,6 +149,8 @@ QString ResumoDoEstado(const EntradaHistorico& entrada, int numero, char separad
     resumo += QStringLiteral("h = %1 kJ/kg   s = %2 kJ/kg°C\n").arg(curto(e.entalpia), curto(e.entropia));
     resumo += QStringLiteral("v = %1 m3/kg   u = %2 kJ/kg\n").arg(curto(e.volume), curto(e.energia));
     resumo += QStringLiteral("exergia = %1 kJ/kg   (meta)título = %2\n").arg(curto(e.exergia), curto(e.metatitulo));
+    resumo += QStringLiteral("exergia de fluxo = %1 kJ/kg   do sistema = %2 kJ/kg\n")
+                  .arg(curto(ExergiaDeFluxo(e)), curto(ExergiaDoSistema(e)));
     resumo += QStringLiteral("região %1: %2").arg(e.regiao).arg(NomeDaRegiao(e.regiao));
     if (const std::string avisos = TextoDaResposta(entrada.resposta, "\n"); !avisos.empty())
         resumo += QLatin1Char('\n') + QString::fromStdString(avisos);
@@ -198,6 +204,8 @@ QString ModeloHistorico::Campo(const EntradaHistorico& entrada, int numero, int 
     case ENTALPIA: return numeroTexto(e.entalpia);
     case ENTROPIA: return numeroTexto(e.entropia);
     case EXERGIA: return numeroTexto(e.exergia);
+    case EXERGIA_FLUXO: return numeroTexto(ExergiaDeFluxo(e));
+    case EXERGIA_SISTEMA: return numeroTexto(ExergiaDoSistema(e));
     case METATITULO: return numeroTexto(e.metatitulo);
     case REGIAO: return curto ? NomeDaRegiao(e.regiao) : QString::number(e.regiao);
     case AVISOS: return QString::fromStdString(TextoDaResposta(entrada.resposta, SEPARADOR_AVISOS));

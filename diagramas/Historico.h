@@ -55,8 +55,9 @@ std::string TextoCsvDoHistorico(const std::vector<EntradaHistorico>& entradas);
 
 // The history as a table, the newest state on the first row. Columns: the
 // state's number, the option, the given pressure and value, the eight values
-// in the order of the batch columns (v, t, p, u, h, s, exergy, metaquality) to
-// 10 significant digits, the region in words and the warnings. Copied text
+// in the order of the batch columns (v, t, p, u, h, s, exergy, metaquality)
+// with the signed flow and closed-system exergies after the exergy's
+// magnitude, to 10 significant digits, the region in words and the warnings. Copied text
 // and the CSV keep every digit.
 class ModeloHistorico : public QAbstractTableModel {
     Q_OBJECT

@@ -118,6 +118,10 @@ TEST(Propriedades, ExergiesCarryTheirSignAndMeetTheirDefinitions)
             EXPECT_NEAR(x.exergiaFluxo, (e[slot::h] - driver::H0) - T0 * (e[slot::s] - driver::S0), 1e-9);
             const double sistema = (e[slot::u] - u0) + P0_EXERGIA * (e[slot::v] - v0) - T0 * (e[slot::s] - s0);
             EXPECT_NEAR(x.exergiaSistema, sistema, 1e-7);
+            // From the state's own values alone, as the history's states read
+            // back from a file have them: the same numbers.
+            EXPECT_EQ(ExergiaDeFluxo(r.estado), x.exergiaFluxo);
+            EXPECT_EQ(ExergiaDoSistema(r.estado), x.exergiaSistema);
             EXPECT_NEAR(x.rho, 1000.0 / e[slot::v], 1e-12 * x.rho);
             const double T = e[slot::t] + 273.15;
             EXPECT_NEAR(x.f, e[slot::u] - T * e[slot::s], 1e-9);

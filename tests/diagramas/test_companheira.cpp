@@ -366,6 +366,46 @@ private slots:
         QCOMPARE(campos[coluna("Região")], QString("4"));
     }
 
+    // The signed exergies beside the box's magnitude, at every digit of the
+    // command line's --completo columns, for a state computed now and for the
+    // same state read back from the history file (which keeps only the
+    // magnitude). A vapour below the atmosphere has a negative flow exergy.
+    void exergiasComSinal()
+    {
+        Acrescentar(*janela, 1, 0.01, 25);
+        Acrescentar(*janela, 1, 10, 300);
+        const Resposta baixa = Calcular(PedidoDeOpcao(1, 0.01, 25, ModoCalculo::padrao, true));
+        const Resposta alta = Calcular(PedidoDeOpcao(1, 10, 300, ModoCalculo::padrao, true));
+        QVERIFY(baixa.completas.exergiaFluxo < 0 && baixa.completas.exergiaSistema > 0);
+        // Read back from the file a state has its values only, and its
+        // exergies from them: the same to within a few ulps.
+        const auto conferir = [&](const ModeloHistorico& h, bool lidos) {
+            const auto igual = [lidos](const QString& texto, double esperado) {
+                const double valor = texto.toDouble();
+                return lidos ? std::fabs(valor - esperado) <= 1e-14 * std::fabs(esperado)
+                             : texto == TextoCompleto(esperado, '.');
+            };
+            QStringList cabecalho;
+            for (int c = 0; c < h.columnCount(); ++c)
+                cabecalho << h.headerData(c, Qt::Horizontal).toString();
+            const int fluxo = cabecalho.indexOf(QStringLiteral("Exergia Fluxo (kJ/kg)"));
+            const int sistema = cabecalho.indexOf(QStringLiteral("Exergia Sistema (kJ/kg)"));
+            QVERIFY(fluxo >= 0 && sistema >= 0);
+            const QStringList linhas = h.TextoTabulado({}).split('\n');
+            const QStringList novo = linhas[1].split('\t'), antigo = linhas[2].split('\t');
+            QVERIFY2(igual(antigo[fluxo], baixa.completas.exergiaFluxo), qPrintable(antigo[fluxo]));
+            QVERIFY2(igual(antigo[sistema], baixa.completas.exergiaSistema), qPrintable(antigo[sistema]));
+            QVERIFY2(igual(novo[fluxo], alta.completas.exergiaFluxo), qPrintable(novo[fluxo]));
+            QVERIFY2(igual(novo[sistema], alta.completas.exergiaSistema), qPrintable(novo[sistema]));
+            const QString dica = h.data(h.index(1, 0), Qt::ToolTipRole).toString();
+            QVERIFY2(dica.contains(QStringLiteral("exergia de fluxo = -158.3")), qPrintable(dica));
+        };
+        conferir(janela->Historico(), false);
+        ModeloHistorico lido('.');
+        lido.Substituir(LerHistoricoCsv(janela->Historico().TextoCsv()).entradas);
+        conferir(lido, true);
+    }
+
     // ------------------------------------------------------------ analysis
 
     // The cycle typed in this session is summed without a selection; the
