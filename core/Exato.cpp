@@ -806,6 +806,17 @@ const char* PressaoSaturacaoExata(double t, double& p)
     return nullptr;
 }
 
+// A state found from two other properties (t and v, h and s) is refused when
+// its pressure lies outside the mode's range by more than the margin its
+// solve meets the range's ends with.
+void RecusarPressaoAchadaForaDaFaixa(double p)
+{
+    if (!(p <= P_MAXIMA_EXATA * (1.0 + MARGEM_PRESSAO_LIMITE)))
+        Recusar(ERRO_PRESSAO_ALTA_EXATA);
+    if (!(p >= P_MINIMA * (1.0 - MARGEM_PRESSAO_LIMITE)))
+        Recusar(ERRO_PRESSAO_BAIXA);
+}
+
 }  // namespace
 
 void EstadoTxExato(double t, double x, int32_t& regiao, TEstado& estado)
@@ -859,10 +870,7 @@ void EstadoTvExato(double t, double v, int32_t& regiao, TEstado& estado)
     Avaliar2(v, t, ponto, d);
     if (!(d.dpdv < 0.0))
         Recusar(ERRO_ESTADO_CRITICO);
-    if (!(ponto.p <= P_MAXIMA_EXATA * (1.0 + MARGEM_PRESSAO_LIMITE)))
-        Recusar(ERRO_PRESSAO_ALTA_EXATA);
-    if (!(ponto.p >= P_MINIMA * (1.0 - MARGEM_PRESSAO_LIMITE)))
-        Recusar(ERRO_PRESSAO_BAIXA);
+    RecusarPressaoAchadaForaDaFaixa(ponto.p);
     TEstado R;
     CompletarDoPonto(R, ponto);
     // The side of the saturation line: a liquid lies above the saturation pressure of t.
@@ -1117,10 +1125,7 @@ void MonofasicoHs(TRamo ramo, double h, double s, int32_t& regiao, TEstado& esta
         Recusar(ERRO_ESTADO_CRITICO);
     if (!(x.t >= faixa::T_MINIMA - MARGEM_TEMPERATURA_HS && x.t <= faixa::T_MAXIMA + MARGEM_TEMPERATURA_HS))
         Recusar(ERRO_TEMPERATURA_ACHADA);
-    if (!(x.p <= P_MAXIMA_EXATA * (1.0 + MARGEM_PRESSAO_LIMITE)))
-        Recusar(ERRO_PRESSAO_ALTA_EXATA);
-    if (!(x.p >= P_MINIMA * (1.0 - MARGEM_PRESSAO_LIMITE)))
-        Recusar(ERRO_PRESSAO_BAIXA);
+    RecusarPressaoAchadaForaDaFaixa(x.p);
     // The region and metaquality at the state's own pressure.
     TEstado R;
     CompletarDoPonto(R, x);
