@@ -10,6 +10,7 @@
 #include <QColor>
 
 #include "calc/Csv.h"
+#include "calc/Unidades.h"
 
 namespace {
 
@@ -54,6 +55,26 @@ const std::array<const char*, COLUNAS> CABECALHOS = {
     "Região",
     "Avisos",
 };
+
+// The quantity of each column's numbers; the given value's is its option's.
+const std::array<Grandeza, COLUNAS> GRANDEZAS = {
+    Grandeza::adimensional, Grandeza::adimensional, Grandeza::pressao, Grandeza::adimensional,
+    Grandeza::volume,       Grandeza::temperatura,  Grandeza::pressao, Grandeza::energia,
+    Grandeza::energia,      Grandeza::entropia,     Grandeza::energia, Grandeza::energia,
+    Grandeza::energia,      Grandeza::adimensional, Grandeza::adimensional, Grandeza::adimensional,
+};
+
+QString Cabecalho(int coluna, const Unidades& unidades)
+{
+    const std::size_t i = static_cast<std::size_t>(coluna);
+    QString rotulo = QString::fromUtf8(CABECALHOS[i]);
+    const std::string_view simbolo = SimboloDaUnidade(GRANDEZAS[i], unidades);
+    const qsizetype parentese = rotulo.lastIndexOf(QStringLiteral(" ("));
+    if (SaoAsDaJanela(unidades) || simbolo.empty() || parentese < 0)
+        return rotulo;
+    return rotulo.left(parentese) + QStringLiteral(" (") +
+           QString::fromUtf8(simbolo.data(), static_cast<qsizetype>(simbolo.size())) + QLatin1Char(')');
+}
 
 constexpr int DIGITOS_DA_TABELA = 10;  // significant digits shown
 
@@ -135,25 +156,33 @@ QString TextoCompleto(double valor, char separador)
     return QString::fromStdString(texto);
 }
 
-QString ResumoDoEstado(const EntradaHistorico& entrada, int numero, char separador)
+QString ResumoDoEstado(const EntradaHistorico& entrada, int numero, char separador, const Unidades& unidades)
 {
-    const EstadoJanela& e = entrada.resposta.estado;
+    const EstadoJanela& janela = entrada.resposta.estado;
+    const EstadoJanela e = EstadoNasUnidades(janela, unidades);
     const auto curto = [separador](long double valor) {
         QString texto = QString::number(static_cast<double>(valor), 'g', 6);
         if (separador != '.')
             texto.replace(QLatin1Char('.'), QLatin1Char(separador));
         return texto;
     };
+    const auto unidade = [&unidades](Grandeza grandeza) {
+        return QString::fromUtf8(SimboloDaUnidade(grandeza, unidades).data(),
+                                 static_cast<qsizetype>(SimboloDaUnidade(grandeza, unidades).size()));
+    };
+    const auto energia = [&](double valor) { return curto(DaJanela(Grandeza::energia, valor, unidades)); };
+    const QString uE = unidade(Grandeza::energia), uS = unidade(Grandeza::entropia);
     QString resumo = QStringLiteral("Estado %1 (opção %2)\n").arg(numero).arg(entrada.pedido.opcao);
-    resumo += QStringLiteral("p = %1 bar   t = %2 °C\n").arg(curto(e.pressao), curto(e.temperatura));
-    resumo += QStringLiteral("h = %1 kJ/kg   s = %2 kJ/kg°C\n").arg(curto(e.entalpia), curto(e.entropia));
-    resumo += QStringLiteral("v = %1 m3/kg   u = %2 kJ/kg\n").arg(curto(e.volume), curto(e.energia));
-    resumo += QStringLiteral("exergia = %1 kJ/kg   (meta)título = %2\n").arg(curto(e.exergia), curto(e.metatitulo));
-    resumo += QStringLiteral("exergia de fluxo = %1 kJ/kg   do sistema = %2 kJ/kg\n")
-                  .arg(curto(ExergiaDeFluxo(e)), curto(ExergiaDoSistema(e)));
+    resumo += QStringLiteral("p = %1 %2   t = %3 %4\n")
+                  .arg(curto(e.pressao), unidade(Grandeza::pressao), curto(e.temperatura), unidade(Grandeza::temperatura));
+    resumo += QStringLiteral("h = %1 %2   s = %3 %4\n").arg(curto(e.entalpia), uE, curto(e.entropia), uS);
+    resumo += QStringLiteral("v = %1 %2   u = %3 %4\n").arg(curto(e.volume), unidade(Grandeza::volume), curto(e.energia), uE);
+    resumo += QStringLiteral("exergia = %1 %2   (meta)título = %3\n").arg(curto(e.exergia), uE, curto(e.metatitulo));
+    resumo += QStringLiteral("exergia de fluxo = %1 %2   do sistema = %3 %2\n")
+                  .arg(energia(ExergiaDeFluxo(janela)), uE, energia(ExergiaDoSistema(janela)));
     resumo += QStringLiteral("região %1: %2").arg(e.regiao).arg(NomeDaRegiao(e.regiao));
     if (const std::string avisos = TextoDaResposta(entrada.resposta, "\n"); !avisos.empty())
-        resumo += QLatin1Char('\n') + QString::fromStdString(avisos);
+        resumo += QLatin1Char('\n') + QString::fromStdString(MensagemNasUnidades(avisos, unidades));
     return resumo;
 }
 
@@ -176,6 +205,14 @@ std::vector<EntradaHistorico> ModeloHistorico::Substituir(std::vector<EntradaHis
     return entradas;
 }
 
+void ModeloHistorico::DefinirUnidades(const Unidades& unidades)
+{
+    unidades_ = unidades;
+    emit headerDataChanged(Qt::Horizontal, 0, COLUNAS - 1);
+    if (!entradas_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, COLUNAS - 1));
+}
+
 void ModeloHistorico::DefinirSeparador(char separador)
 {
     if (separador == separador_)
@@ -187,16 +224,20 @@ void ModeloHistorico::DefinirSeparador(char separador)
 
 QString ModeloHistorico::Campo(const EntradaHistorico& entrada, int numero, int coluna, bool curto) const
 {
-    const EstadoJanela& e = entrada.resposta.estado;
+    const EstadoJanela& janela = entrada.resposta.estado;
+    const EstadoJanela e = EstadoNasUnidades(janela, unidades_);
+    // Each number converted in extended precision and rounded once.
     const auto numeroTexto = [&](long double valor) {
         return curto ? TextoCurto(static_cast<double>(valor), separador_)
                      : TextoCompleto(static_cast<double>(valor), separador_);
     };
+    const auto energia = [&](double valor) { return numeroTexto(DaJanela(Grandeza::energia, valor, unidades_)); };
+    const std::array<double, 2> dados = DadosDoPedido(entrada.pedido);
     switch (coluna) {
     case NUMERO: return QString::number(numero);
     case OPCAO: return QString::number(entrada.pedido.opcao);
-    case PRESSAO_DADA: return numeroTexto(DadosDoPedido(entrada.pedido)[0]);
-    case VALOR_DADO: return numeroTexto(DadosDoPedido(entrada.pedido)[1]);
+    case PRESSAO_DADA: return numeroTexto(DaJanela(Grandeza::pressao, dados[0], unidades_));
+    case VALOR_DADO: return numeroTexto(DaJanela(GrandezaDaOpcao(entrada.pedido.opcao), dados[1], unidades_));
     case VOLUME: return numeroTexto(e.volume);
     case TEMPERATURA: return numeroTexto(e.temperatura);
     case PRESSAO: return numeroTexto(e.pressao);
@@ -204,11 +245,12 @@ QString ModeloHistorico::Campo(const EntradaHistorico& entrada, int numero, int 
     case ENTALPIA: return numeroTexto(e.entalpia);
     case ENTROPIA: return numeroTexto(e.entropia);
     case EXERGIA: return numeroTexto(e.exergia);
-    case EXERGIA_FLUXO: return numeroTexto(ExergiaDeFluxo(e));
-    case EXERGIA_SISTEMA: return numeroTexto(ExergiaDoSistema(e));
+    case EXERGIA_FLUXO: return energia(ExergiaDeFluxo(janela));
+    case EXERGIA_SISTEMA: return energia(ExergiaDoSistema(janela));
     case METATITULO: return numeroTexto(e.metatitulo);
     case REGIAO: return curto ? NomeDaRegiao(e.regiao) : QString::number(e.regiao);
-    case AVISOS: return QString::fromStdString(TextoDaResposta(entrada.resposta, SEPARADOR_AVISOS));
+    case AVISOS:
+        return QString::fromStdString(MensagemNasUnidades(TextoDaResposta(entrada.resposta, SEPARADOR_AVISOS), unidades_));
     default: return QString();
     }
 }
@@ -235,7 +277,7 @@ QVariant ModeloHistorico::data(const QModelIndex& indice, int papel) const
         if (entrada.resposta.estado.naoConvergiu || entrada.resposta.estado.foraDaFaixa)
             return QBrush(COR_SINALIZADA);
         return QVariant();
-    case Qt::ToolTipRole: return ResumoDoEstado(entrada, i + 1, separador_);
+    case Qt::ToolTipRole: return ResumoDoEstado(entrada, i + 1, separador_, unidades_);
     case Qt::TextAlignmentRole:
         if (indice.column() == AVISOS)
             return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
@@ -248,7 +290,7 @@ QVariant ModeloHistorico::headerData(int secao, Qt::Orientation orientacao, int 
 {
     if (papel != Qt::DisplayRole || orientacao != Qt::Horizontal || secao < 0 || secao >= COLUNAS)
         return QAbstractTableModel::headerData(secao, orientacao, papel);
-    return QString::fromUtf8(CABECALHOS[static_cast<std::size_t>(secao)]);
+    return Cabecalho(secao, unidades_);
 }
 
 QString ModeloHistorico::TextoTabulado(QList<int> linhas) const
@@ -258,8 +300,8 @@ QString ModeloHistorico::TextoTabulado(QList<int> linhas) const
             linhas.append(linha);
     std::sort(linhas.begin(), linhas.end());
     QStringList campos;
-    for (const char* cabecalho : CABECALHOS)
-        campos << QString::fromUtf8(cabecalho);
+    for (int coluna = 0; coluna < COLUNAS; ++coluna)
+        campos << Cabecalho(coluna, unidades_);
     QString texto = campos.join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (const int linha : linhas) {
         if (linha < 0 || linha >= rowCount())

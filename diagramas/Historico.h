@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "calc/Calculo.h"
+#include "calc/Unidades.h"
 #include "platform/Erros.h"
 
 // A state of the history, as the window keeps it.
@@ -28,8 +29,8 @@ QString TextoCurto(double valor, char separador);
 // The region in words ("líquido comprimido", ...).
 QString NomeDaRegiao(int32_t regiao);
 
-// A few lines that describe a state for a tooltip.
-QString ResumoDoEstado(const EntradaHistorico& entrada, int numero, char separador);
+// A few lines that describe a state for a tooltip, in the chosen units.
+QString ResumoDoEstado(const EntradaHistorico& entrada, int numero, char separador, const Unidades& unidades = {});
 
 // A history file that cannot be read as one; the message says why.
 class ErroHistorico : public Erro {
@@ -75,6 +76,11 @@ public:
     // The index in Entradas() of a table row.
     int IndiceDaLinha(int linha) const { return static_cast<int>(entradas_.size()) - 1 - linha; }
 
+    // The units the table, its copied text and its tooltips show; the files
+    // keep the batch's columns in the window's units.
+    const Unidades& UnidadesEscolhidas() const { return unidades_; }
+    void DefinirUnidades(const Unidades& unidades);
+
     char Separador() const { return separador_; }
     void DefinirSeparador(char separador);
 
@@ -96,4 +102,5 @@ private:
 
     std::vector<EntradaHistorico> entradas_;
     char separador_;
+    Unidades unidades_;
 };

@@ -77,6 +77,11 @@ constexpr char CHAVE_QUADRO[] = "janela/quadro";
 constexpr char CHAVE_DIAGRAMA[] = "janela/diagrama";
 constexpr char CHAVE_LIGAR[] = "janela/ligar";
 constexpr char CHAVE_DIVISAO[] = "janela/divisao";
+constexpr char CHAVE_UNIDADES[] = "janela/unidades";
+
+// The unit systems offered for the history and the tooltips, in the order of TODOS_OS_SISTEMAS.
+const std::array<const char*, 4> NOMES_DAS_UNIDADES = {
+    "bar, °C, kJ/kg", "SI: MPa, K, kJ/kg", "kPa, °C, kJ/kg", "EUA: psia, °F, BTU/lbm"};
 
 const std::array<QString, 3> NOMES_DOS_DIAGRAMAS = {QStringLiteral("T-s"), QStringLiteral("h-s"),
                                                     QStringLiteral("log p-h")};
@@ -252,6 +257,20 @@ QString JanelaDiagramas::CaminhoDoHistorico()
            QLatin1String(ARQUIVO_DO_HISTORICO);
 }
 
+namespace {
+
+// The unit system saved by an earlier run; the window's when none (or an unknown one) is.
+std::size_t UnidadesSalvas(const QSettings& configuracao)
+{
+    const QString sistema = configuracao.value(QLatin1String(CHAVE_UNIDADES)).toString();
+    for (std::size_t i = 0; i < TODOS_OS_SISTEMAS.size(); ++i)
+        if (sistema == QString::fromUtf8(NomeDoSistema(TODOS_OS_SISTEMAS[i]).data()))
+            return i;
+    return 0;
+}
+
+}  // namespace
+
 JanelaDiagramas::JanelaDiagramas(QWidget* parent)
     : QWidget(parent, Qt::Window), historico_(SeparadorDecimal())
 {
@@ -270,6 +289,7 @@ JanelaDiagramas::JanelaDiagramas(QWidget* parent)
     connect(&gravacao_, &QFutureWatcherBase::finished, this, &JanelaDiagramas::AposGravar);
     resize(TAMANHO_DESEJADO);
     CriarComandos();
+    historico_.DefinirUnidades(Unidades{TODOS_OS_SISTEMAS[UnidadesSalvas(Configuracao())]});
     LerHistoricoSalvo();
 }
 
@@ -464,6 +484,27 @@ void JanelaDiagramas::Montar()
         if (!acao->text().startsWith(QStringLiteral("Diagrama ")) && acao->text() != QStringLiteral("Ir ao histórico"))
             barra->addAction(acao);
 
+    unidades_ = new QComboBox;
+    for (const char* nome : NOMES_DAS_UNIDADES)
+        unidades_->addItem(QString::fromUtf8(nome));
+    unidades_->setToolTip(QStringLiteral("As unidades do histórico, do texto copiado e das dicas (Ctrl+U passa à "
+                                         "próxima); os arquivos ficam nas colunas do lote, em bar e °C"));
+    connect(unidades_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i < 0)
+            return;
+        historico_.DefinirUnidades(Unidades{TODOS_OS_SISTEMAS[static_cast<std::size_t>(i)]});
+        Configuracao().setValue(QLatin1String(CHAVE_UNIDADES),
+                                QString::fromUtf8(NomeDoSistema(TODOS_OS_SISTEMAS[static_cast<std::size_t>(i)]).data()));
+    });
+    auto* proxima = new QAction(this);
+    proxima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    connect(proxima, &QAction::triggered, this,
+            [this] { unidades_->setCurrentIndex((unidades_->currentIndex() + 1) % unidades_->count()); });
+    addAction(proxima);
+    barra->addSeparator();
+    barra->addWidget(new QLabel(QStringLiteral(" Unidades: ")));
+    barra->addWidget(unidades_);
+
     barraDeMensagem_ = new QFrame;
     static_cast<QFrame*>(barraDeMensagem_)->setFrameShape(QFrame::StyledPanel);
     barraDeMensagem_->setStyleSheet(QStringLiteral("QFrame { background: #fff4cc; }"));
@@ -566,6 +607,7 @@ void JanelaDiagramas::Montar()
     ligar_->setChecked(configuracao.value(QLatin1String(CHAVE_LIGAR), false).toBool());
     abas_->setCurrentIndex(std::clamp(configuracao.value(QLatin1String(CHAVE_DIAGRAMA), 0).toInt(), 0, 2));
     divisao_->restoreState(configuracao.value(QLatin1String(CHAVE_DIVISAO)).toByteArray());
+    unidades_->setCurrentIndex(static_cast<int>(UnidadesSalvas(configuracao)));
     AtualizarAnalise();
 }
 
@@ -623,6 +665,13 @@ TipoDiagrama JanelaDiagramas::DiagramaMostrado() const
 QChartView* JanelaDiagramas::VistaAtual() const
 {
     return vistas_[Indice(DiagramaMostrado())];
+}
+
+void JanelaDiagramas::EscolherUnidades(SistemaUnidades sistema)
+{
+    Montar();
+    const auto i = std::find(TODOS_OS_SISTEMAS.begin(), TODOS_OS_SISTEMAS.end(), sistema) - TODOS_OS_SISTEMAS.begin();
+    unidades_->setCurrentIndex(static_cast<int>(i));
 }
 
 void JanelaDiagramas::LigarEstados(bool ligar)
@@ -997,7 +1046,8 @@ void JanelaDiagramas::Apontar(QChartView& vista, const QPoint& posicao)
         return;
     }
     apontado_ = indice;
-    QString texto = ResumoDoEstado(entradas[static_cast<std::size_t>(indice)], indice + 1, historico_.Separador());
+    QString texto = ResumoDoEstado(entradas[static_cast<std::size_t>(indice)], indice + 1, historico_.Separador(),
+                                   historico_.UnidadesEscolhidas());
     if (diagrama->NaBorda(indice))
         texto += QStringLiteral("\n(fora do desenho: marcado na borda)");
     QToolTip::showText(vista.viewport()->mapToGlobal(posicao), texto, vista.viewport());

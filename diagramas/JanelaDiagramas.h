@@ -22,6 +22,7 @@
 
 class QAction;
 class QChartView;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QHideEvent;
@@ -78,6 +79,8 @@ public:
     void ExportarDiagrama(TipoDiagrama tipo, const QString& caminho, const TamanhoImagem& tamanho);
 
     // "Ligar estados": the states of the analysis joined in order, as a process.
+    // The units of the history's table, its copied text and the tooltips (remembered between runs).
+    void EscolherUnidades(SistemaUnidades sistema);
     void LigarEstados(bool ligar);
     bool EstadosLigados() const;
     void MostrarDiagrama(TipoDiagrama tipo);
@@ -180,6 +183,7 @@ private:
     std::vector<int> selecaoAtual_;
     std::vector<std::pair<PontoDiagrama, PontoDiagrama>> isentropicosAtuais_;
     QAction* ligar_ = nullptr;
+    QComboBox* unidades_ = nullptr;
     QAction* desfazerAcao_ = nullptr;
     QList<QAction*> comandos_;
     QFutureWatcher<LinhasDiagrama> vigia_;

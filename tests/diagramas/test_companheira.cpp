@@ -406,6 +406,54 @@ private slots:
         conferir(lido, true);
     }
 
+    // The table, its copied text and the tooltips in the chosen units, every
+    // number the bar state converted (checked against published factors);
+    // the file keeps the batch's columns in bar; the choice survives a restart.
+    void unidadesDoHistorico()
+    {
+        Acrescentar(*janela, 1, 80, 480);
+        const std::string arquivoEmBar = janela->Historico().TextoCsv();
+        const QString emBar = janela->Historico().TextoTabulado({});
+        janela->EscolherUnidades(SistemaUnidades::eua);
+        const ModeloHistorico& h = janela->Historico();
+        QStringList cabecalho;
+        for (int c = 0; c < h.columnCount(); ++c)
+            cabecalho << h.headerData(c, Qt::Horizontal).toString();
+        const QStringList bar = emBar.split('\n')[1].split('\t');
+        const QStringList eua = h.TextoTabulado({}).split('\n')[1].split('\t');
+        QCOMPARE(h.TextoTabulado({}).split('\n')[0], cabecalho.join('\t'));
+        struct Caso {
+            const char* coluna;
+            double (*deBar)(double);
+        };
+        // psi = 0.45359237 kg x 9.80665 m/s2 / 0.0254^2 m2; BTU_IT/lb = 2.326 kJ/kg; ft = 0.3048 m.
+        const Caso casos[] = {
+            {"Pressão (psia)", [](double p) { return p * 1e5 / (0.45359237 * 9.80665 / (0.0254 * 0.0254)); }},
+            {"Temperatura (°F)", [](double t) { return t * 1.8 + 32; }},
+            {"Entalpia (BTU/lbm)", [](double h) { return h / 2.326; }},
+            {"Exergia Fluxo (BTU/lbm)", [](double e) { return e / 2.326; }},
+            {"Entropia (BTU/(lbm °F))", [](double s) { return s / 4.1868; }},
+            {"Vol. Esp. (ft³/lbm)", [](double v) { return v * 0.45359237 / (0.3048 * 0.3048 * 0.3048); }},
+        };
+        for (const Caso& caso : casos) {
+            const qsizetype c = cabecalho.indexOf(QString::fromUtf8(caso.coluna));
+            QVERIFY2(c >= 0, qPrintable(cabecalho.join(" | ")));
+            const double esperado = caso.deBar(bar[c].toDouble());
+            QVERIFY2(std::fabs(eua[c].toDouble() - esperado) <= 4e-16 * std::fabs(esperado) * 4,
+                     qPrintable(QString("%1: %2 against %3").arg(caso.coluna, eua[c]).arg(esperado, 0, 'g', 17)));
+        }
+        QCOMPARE(eua[cabecalho.indexOf("Temperatura (°F)")], QString("896"));
+        const QString dica = h.data(h.index(0, 0), Qt::ToolTipRole).toString();
+        QVERIFY2(dica.contains("psia") && dica.contains("°F") && dica.contains("BTU/lbm"), qPrintable(dica));
+        QCOMPARE(h.TextoCsv(), arquivoEmBar);
+
+        delete janela;
+        janela = new JanelaDiagramas;
+        QCOMPARE(janela->Historico().UnidadesEscolhidas().sistema, SistemaUnidades::eua);
+        janela->EscolherUnidades(SistemaUnidades::bar);
+        QCOMPARE(janela->Historico().TextoTabulado({}), emBar);
+    }
+
     // ------------------------------------------------------------ analysis
 
     // The cycle typed in this session is summed without a selection; the
