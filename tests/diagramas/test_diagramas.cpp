@@ -395,19 +395,22 @@ private slots:
 
         const auto conferir = [](const QString& linha, const EstadoJanela& e, char separador) {
             const QStringList campos = linha.split('\t');
-            QCOMPARE(campos.size(), 14);
+            QCOMPARE(campos.size(), 16);
+            // v, t, p, u, h, s, the exergy's magnitude, then after the signed
+            // exergies the metaquality.
             const double esperados[8] = {double(e.volume),   double(e.temperatura), double(e.pressao),
                                          double(e.energia),  double(e.entalpia),    double(e.entropia),
                                          double(e.exergia),  double(e.metatitulo)};
+            const int colunas[8] = {4, 5, 6, 7, 8, 9, 10, 13};
             for (int i = 0; i < 8; ++i) {
-                QString campo = campos[4 + i];
+                QString campo = campos[colunas[i]];
                 if (separador == ',')
                     campo.replace(',', '.');
                 bool ok = false;
                 QCOMPARE(campo.toDouble(&ok), esperados[i]);
                 QVERIFY(ok);
             }
-            QCOMPARE(campos[12].toInt(), e.regiao);
+            QCOMPARE(campos[14].toInt(), e.regiao);
         };
 
         // Nothing selected: the header and every row, newest first.
