@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/Calculo.h"
+#include "calc/Csv.h"
 #include "calc/ErroUso.h"
 
 // Steam tables in the window's units: the saturation table by pressure or by
@@ -39,7 +40,8 @@ struct PedidoTabela {
     std::vector<double> pressoes;      // bar; empty when not given
     std::vector<double> temperaturas;  // C; empty when not given
     FormatoTabela formato = FormatoTabela::csv;
-    char separador = '.';              // decimal separator of the text format (CSV: always '.')
+    char separador = '.';              // decimal separator of the text format
+    DialetoCsv dialeto;                // separator and decimal point of the CSV format
     ModoCalculo modo = ModoCalculo::padrao;
     bool completo = false;             // the saturation table's further columns
 };
