@@ -92,11 +92,11 @@ bool EmBranco(std::string_view campo)
     return campo.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// A number with either decimal point: a row of numbers written with the
-// other one is no header either.
-bool Numerico(std::string_view campo)
+// A number with the point or the dialect's decimal: a row of numbers written
+// with the point is no header in a dialect of decimal commas either.
+bool Numerico(std::string_view campo, char decimalDoDialeto)
 {
-    for (const char decimal : {'.', ','}) {
+    for (const char decimal : {'.', decimalDoDialeto}) {
         try {
             TextoParaReal(campo, decimal);
             return true;
@@ -111,13 +111,13 @@ bool Numerico(std::string_view campo)
     }
 }
 
-bool EhCabecalho(const RegistroCsv& registro, std::size_t campos)
+bool EhCabecalho(const RegistroCsv& registro, std::size_t campos, char decimal)
 {
     if (registro.excesso != RegistroCsv::Excesso::Nenhum || registro.aspasForaDeLugar != 0 ||
         registro.numeroDeCampos != campos)
         return false;
     for (std::size_t i = 0; i < campos; ++i)
-        if (EmBranco(registro.campos[i]) || Numerico(registro.campos[i]))
+        if (EmBranco(registro.campos[i]) || Numerico(registro.campos[i], decimal))
             return false;
     return true;
 }
@@ -530,7 +530,7 @@ ResumoLote ProcessarLote(const LeituraLote& ler, const EscritaLote& escrever, co
             return;
         if (primeiro) {
             primeiro = false;
-            if (EhCabecalho(registro, CamposDaEntrada(opcoes)))
+            if (EhCabecalho(registro, CamposDaEntrada(opcoes), opcoes.dialeto.decimal))
                 return;
         }
         tamanhoBloco += BYTES_POR_REGISTRO;

@@ -28,7 +28,7 @@ struct OpcoesLote {
     std::optional<Par> par = std::nullopt;  // rows of the pair's two inputs instead of opcao,pressao_bar,valor
     bool completo = false;   // the COLUNAS_COMPLETAS after regiao
     bool exato = false;      // solved to machine precision (calc/Exato.h)
-    DialetoCsv dialeto;      // of the input and the output; a record with a misplaced quote fails
+    DialetoCsv dialeto = {};  // of the input and the output; a record with a misplaced quote fails
 };
 
 struct ResumoLote {

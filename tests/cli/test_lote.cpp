@@ -320,6 +320,20 @@ TEST_F(LoteTeste, CadaDialetoDaOLotePadraoTrocadosSeparadorEDecimal)
     }
 }
 
+// Numbers with the point in a dialect of decimal commas: a row that fails, not
+// a header skipped without a word.
+TEST_F(LoteTeste, NumerosComPontoNoDialetoDaVirgulaNaoSaoCabecalho)
+{
+    const OpcoesLote opcoes{.par = Par::tv, .dialeto = {';', ','}};
+    const std::vector<Linha> linhas = LerCsv(Processar("200.5;0.1\n200,5;0,1\n", opcoes), ';');
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_EQ(linhas[1][0], "200.5");
+    EXPECT_NE(linhas[1].back(), "");
+    EXPECT_EQ(linhas[2].back(), "");
+    EXPECT_EQ(resumo_.linhas, 2u);
+    EXPECT_EQ(LerCsv(Processar("t_C;v_m3kg\n200,5;0,1\n", opcoes), ';').size(), 2u) << "a header still is one";
+}
+
 TEST_F(LoteTeste, AspasForaDeLugarSaoErroDaLinha)
 {
     const std::vector<Linha> linhas = Linhas("4,\"10\"0,0.5\n4,1\"0,0.5\n\"4\",\"10\",\"0.5\"\n4,10,\"0.5");
