@@ -133,13 +133,14 @@ void VerificarRegistro(const RegistroCsv& registro, const OpcoesLote& opcoes)
     case RegistroCsv::Excesso::Nenhum:
         break;
     }
+    // A quote left open takes the fields after it: named before their count.
+    if (registro.aspasForaDeLugar != 0)
+        throw Erro("Aspas fora de lugar no campo " + std::to_string(registro.aspasForaDeLugar) +
+                   ": um campo entre aspas começa e termina com elas, e as aspas de dentro são dobradas");
     if (const std::size_t campos = CamposDaEntrada(opcoes); registro.numeroDeCampos != campos)
         throw Erro("Esperados " + std::to_string(campos) + " campos separados por " +
                    NomeDoSeparador(opcoes.dialeto.separador) + " (" + NomesDaEntrada(opcoes) + "), lidos " +
                    std::to_string(registro.numeroDeCampos));
-    if (registro.aspasForaDeLugar != 0)
-        throw Erro("Aspas fora de lugar no campo " + std::to_string(registro.aspasForaDeLugar) +
-                   ": um campo entre aspas começa e termina com elas, e as aspas de dentro são dobradas");
 }
 
 // A field as the messages quote it: a NUL byte would end the message there,

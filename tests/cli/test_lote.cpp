@@ -336,16 +336,20 @@ TEST_F(LoteTeste, NumerosComPontoNoDialetoDaVirgulaNaoSaoCabecalho)
 
 TEST_F(LoteTeste, AspasForaDeLugarSaoErroDaLinha)
 {
-    const std::vector<Linha> linhas = Linhas("4,\"10\"0,0.5\n4,1\"0,0.5\n\"4\",\"10\",\"0.5\"\n4,10,\"0.5");
-    ASSERT_EQ(linhas.size(), 4u);
+    const std::vector<Linha> linhas =
+        Linhas("4,\"10\"0,0.5\n4,1\"0,0.5\n\"4\",\"10\",\"0.5\"\n4,10,0.5\"\n4,\"10,0.5\n1,80,480");
+    ASSERT_EQ(linhas.size(), 5u);
     const std::string erro = "Aspas fora de lugar no campo 2: um campo entre aspas começa e termina com elas, e as "
                              "aspas de dentro são dobradas.";
     ConferirFalha(linhas[0], {"4", "10\"0", "0.5"}, erro);
     ConferirFalha(linhas[1], {"4", "1\"0", "0.5"}, erro);
     ConferirCalculada(linhas[2], "4", "10", "0.5");
-    ConferirFalha(linhas[3], {"4", "10", "0.5"}, "Aspas fora de lugar no campo 3: um campo entre aspas começa e "
-                                                 "termina com elas, e as aspas de dentro são dobradas.");
-    EXPECT_EQ(resumo_.falhas, 3u);
+    ConferirFalha(linhas[3], {"4", "10", "0.5\""}, "Aspas fora de lugar no campo 3: um campo entre aspas começa e "
+                                                   "termina com elas, e as aspas de dentro são dobradas.");
+    // Left open, the quote takes the rest of the input into its field; the
+    // quote is named, not the fields it took.
+    ConferirFalha(linhas[4], {"4", "10,0.5\n1,80,480", ""}, erro);
+    EXPECT_EQ(resumo_.falhas, 4u);
 }
 
 TEST_F(LoteTeste, BrancosDosCamposSeguemAsRegrasDaJanela)
