@@ -142,16 +142,16 @@ std::array<std::optional<double>, NUMERO_DE_COMPLETAS> ValoresCompletos(const Pr
     return valores;
 }
 
-void AcrescentarCompletasCsv(std::string& linha, const PropriedadesCompletas& p)
+void AcrescentarCompletasCsv(std::string& linha, const PropriedadesCompletas& p, const DialetoCsv& dialeto)
 {
     for (const std::optional<double>& valor : ValoresCompletos(p)) {
-        linha += ',';
+        linha += dialeto.separador;
         if (valor)
-            AcrescentarNumeroCsv(linha, *valor);
+            AcrescentarNumeroCsv(linha, *valor, dialeto);
     }
 }
 
-void AcrescentarCompletasVaziasCsv(std::string& linha)
+void AcrescentarCompletasVaziasCsv(std::string& linha, const DialetoCsv& dialeto)
 {
-    linha.append(COLUNAS_COMPLETAS.size(), ',');
+    linha.append(COLUNAS_COMPLETAS.size(), dialeto.separador);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/Csv.h"
 #include "core/Tvpglobr.h"
 
 struct EstadoJanela;
@@ -104,8 +105,8 @@ inline constexpr std::array<std::string_view, NUMERO_DE_COMPLETAS> ROTULOS_COMPL
 // The values in that order; nothing where a value is not defined for the state.
 std::array<std::optional<double>, NUMERO_DE_COMPLETAS> ValoresCompletos(const PropriedadesCompletas& p);
 
-// Appends COLUNAS_COMPLETAS, each after a comma; empty fields where not defined.
-void AcrescentarCompletasCsv(std::string& linha, const PropriedadesCompletas& p);
+// Appends COLUNAS_COMPLETAS, each after a separator; empty fields where not defined.
+void AcrescentarCompletasCsv(std::string& linha, const PropriedadesCompletas& p, const DialetoCsv& dialeto = {});
 
-// Appends as many empty fields, each after a comma (a failed row).
-void AcrescentarCompletasVaziasCsv(std::string& linha);
+// Appends as many empty fields, each after a separator (a failed row).
+void AcrescentarCompletasVaziasCsv(std::string& linha, const DialetoCsv& dialeto = {});

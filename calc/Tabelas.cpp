@@ -298,9 +298,10 @@ public:
     void Cabecalho()
     {
         if (pedido_.formato == FormatoTabela::csv) {
+            const char separador = pedido_.dialeto.separador;
             for (const std::string_view nome : ColunasDaTabela(pedido_.tipo, pedido_.completo)) {
                 if (!saida_.empty())
-                    saida_ += ',';
+                    saida_ += separador;
                 saida_ += nome;
             }
             saida_ += '\n';
@@ -323,13 +324,15 @@ public:
     {
         Dados(linha.dados);
         const bool csv = pedido_.formato == FormatoTabela::csv;
+        const DialetoCsv& dialeto = pedido_.dialeto;
+        const char separador = dialeto.separador;
         if (linha.falhou) {
             if (csv) {
-                saida_.append(CamposCalculados(pedido_.tipo, pedido_.completo), ',');
-                saida_ += ',';
-                AcrescentarCampoCsv(saida_, linha.aviso);
-                saida_ += ',';
-                AcrescentarCampoCsv(saida_, linha.erro);
+                saida_.append(CamposCalculados(pedido_.tipo, pedido_.completo), separador);
+                saida_ += separador;
+                AcrescentarCampoCsv(saida_, linha.aviso, dialeto);
+                saida_ += separador;
+                AcrescentarCampoCsv(saida_, linha.erro, dialeto);
             } else {
                 saida_ += ESPACO_AVISO;
                 if (!linha.aviso.empty())
@@ -338,15 +341,15 @@ public:
             }
         } else if (csv) {
             for (const double numero : linha.numeros) {
-                saida_ += ',';
+                saida_ += separador;
                 if (!std::isnan(numero))  // a further property not defined there: empty
-                    AcrescentarNumeroCsv(saida_, numero);
+                    AcrescentarNumeroCsv(saida_, numero, dialeto);
             }
             if (linha.regiao > 0)
-                saida_ += ',' + std::to_string(linha.regiao);
-            saida_ += ',';
-            AcrescentarCampoCsv(saida_, linha.aviso);
-            saida_ += ',';
+                saida_ += separador + std::to_string(linha.regiao);
+            saida_ += separador;
+            AcrescentarCampoCsv(saida_, linha.aviso, dialeto);
+            saida_ += separador;
         } else {
             for (const double numero : linha.numeros)
                 AcrescentarColuna(saida_, std::isnan(numero) ? std::string() : NumeroTabela(numero, pedido_.separador));
@@ -374,9 +377,9 @@ private:
         for (const std::optional<double>& dado : dados) {
             if (pedido_.formato == FormatoTabela::csv) {
                 if (!primeiro)
-                    saida_ += ',';
+                    saida_ += pedido_.dialeto.separador;
                 if (dado)
-                    AcrescentarNumeroCsv(saida_, *dado);
+                    AcrescentarNumeroCsv(saida_, *dado, pedido_.dialeto);
             } else {
                 AcrescentarColuna(saida_, dado ? ValorDado(*dado, pedido_.separador) : std::string());
             }
@@ -513,6 +516,8 @@ FormatoTabela LerFormatoTabela(std::string_view nome)
 
 void ValidarPedidoTabela(const PedidoTabela& pedido)
 {
+    if (const std::string defeito = DefeitoDoDialeto(pedido.dialeto); !defeito.empty())
+        throw ErroUso(defeito);
     const bool comP = !pedido.pressoes.empty(), comT = !pedido.temperaturas.empty();
     std::size_t linhas;
     if (pedido.tipo == TipoTabela::saturacao) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/Calculo.h"
+#include "calc/Csv.h"
 #include "calc/ErroUso.h"
 
 // Steam tables in the window's units: the saturation table by pressure or by
@@ -39,7 +40,8 @@ struct PedidoTabela {
     std::vector<double> pressoes;      // bar; empty when not given
     std::vector<double> temperaturas;  // C; empty when not given
     FormatoTabela formato = FormatoTabela::csv;
-    char separador = '.';              // decimal separator of the text format (CSV: always '.')
+    char separador = '.';              // decimal separator of the text format
+    DialetoCsv dialeto = {};           // separator and decimal point of the CSV format
     ModoCalculo modo = ModoCalculo::padrao;
     bool completo = false;             // the saturation table's further columns
 };
@@ -50,7 +52,8 @@ struct PedidoTabela {
 // the exact mode); temperatures from 0 to 1300 C, or for saturation those
 // whose saturation pressure lies in that range (0.01 to 361.54 C; in the
 // exact mode to 374.136 C, the rows beyond the saturated phases failing with
-// the driver's message); at most LINHAS_MAXIMAS rows.
+// the driver's message); at most LINHAS_MAXIMAS rows; a CSV dialect that
+// DefeitoDoDialeto refuses.
 void ValidarPedidoTabela(const PedidoTabela& pedido);
 
 // The request from the texts of the command line (nullopt: option not given;

@@ -46,8 +46,8 @@ StatusSaida ComandoDiagrama(const Argumentos& argumentos, std::span<const std::s
 // The subcommands; a new one is one more entry here.
 constexpr std::array<Subcomando, 2> SUBCOMANDOS{{
     {SUBCOMANDO_TABELA,
-     "saturacao --pressoes LISTA | --temperaturas LISTA [--formato FORMATO] [--exato]\n"
-     "superaquecido --pressoes LISTA --temperaturas LISTA [--formato FORMATO] [--exato]",
+     "saturacao --pressoes LISTA | --temperaturas LISTA [--formato FORMATO] [--exato] [DIALETO]\n"
+     "superaquecido --pressoes LISTA --temperaturas LISTA [--formato FORMATO] [--exato] [DIALETO]",
      ComandoTabela},
     {SUBCOMANDO_DIAGRAMA,
      "ts|hs|ph [--ponto OPCAO,PRESSAO,VALOR]... [--ligar] -o ARQUIVO.svg|.png [--largura L] [--altura A]",
@@ -69,7 +69,7 @@ std::string Sinopse()
     std::string texto = std::string("Uso: ") + PROGRAMA + " [--estrito] [--completo] [--exato] OPCAO PRESSAO VALOR\n";
     const std::string margem = "     " + std::string(PROGRAMA) + " ";
     texto += margem + "--par PAR [--estrito] [--completo] [--exato] A B\n";
-    texto += margem + "--csv [--par PAR] [--completo] [--exato] [--tarefas N] [--estrito] [ARQUIVO]\n";
+    texto += margem + "--csv [--par PAR] [--completo] [--exato] [--tarefas N] [--estrito] [DIALETO] [ARQUIVO]\n";
     for (const Subcomando& subcomando : SUBCOMANDOS) {
         std::string_view formas = subcomando.sinopse;
         while (!formas.empty()) {
@@ -79,6 +79,7 @@ std::string Sinopse()
         }
     }
     texto += margem + "--help | --version\n";
+    texto += "DIALETO: [--separador C] [--decimal C] [--csv-local]\n";
     return texto;
 }
 
@@ -108,8 +109,8 @@ std::string Ajuda()
     texto += Nomes(COLUNAS_ENTRADA);
     texto +=
         " de ARQUIVO (ou da entrada\n"
-        "padrão), com ponto decimal, e escreve na saída padrão, na mesma ordem, uma\n"
-        "linha CSV de resultados para cada uma, com as colunas\n";
+        "padrão), com ponto decimal (salvo --decimal), e escreve na saída padrão, na\n"
+        "mesma ordem, uma linha CSV de resultados para cada uma, com as colunas\n";
     for (const std::string& nomes : {Nomes(COLUNAS_ENTRADA), Nomes(COLUNAS_ESTADO), Nomes(COLUNAS_FINAIS)})
         texto.append("  ").append(nomes).append("\n");
     texto +=
@@ -139,6 +140,15 @@ std::string Ajuda()
         "entre regiao e aviso (as de uma fase ficam vazias na mistura saturada), e a\n"
         "tabela de saturação traz cp, w, viscosidade, condutividade e Prandtl das\n"
         "duas fases e a tensão superficial.\n"
+        "\n"
+        "Com --separador e --decimal, o CSV da entrada e da saída (de --csv e de\n"
+        "tabela) tem outro caractere entre os campos e outro separador decimal nos\n"
+        "números; com --csv-local, os de uma planilha do sistema (LC_NUMERIC): ';'\n"
+        "e ',' onde o decimal é a vírgula, senão ',' e '.'. Um campo que traz o\n"
+        "separador, aspas ou fim de linha vai entre aspas, com as aspas de dentro\n"
+        "dobradas; na entrada, aspas fora de lugar são erro da linha. Sem elas, o\n"
+        "padrão: ',' e '.'. Por exemplo:\n"
+        "  aquatab-cli --csv --separador ';' --decimal , estados.csv\n"
         "\n"
         "tabela escreve a tabela de saturação (por pressão ou por temperatura) ou a\n"
         "de estados de uma fase numa grade de pressões e temperaturas, em CSV ou em\n"
@@ -170,6 +180,28 @@ std::string Esperados(const Argumentos& argumentos)
            " " + std::string(colunas[1]) + ")";
 }
 
+// The dialect asked for: the regional one with --csv-local, the default
+// otherwise, with --separador and --decimal over either.
+DialetoCsv DialetoPedido(const Argumentos& argumentos)
+{
+    DialetoCsv dialeto = argumentos.csvLocal ? DialetoDoDecimal(SeparadorDecimalRegional()) : DialetoCsv{};
+    if (argumentos.separador)
+        dialeto.separador = *argumentos.separador;
+    if (argumentos.decimal)
+        dialeto.decimal = *argumentos.decimal;
+    if (std::string defeito = DefeitoDoDialeto(dialeto); !defeito.empty()) {
+        if (dialeto.separador == dialeto.decimal)
+            defeito += " (escolha outro com --separador, como ';')";
+        throw ErroUso(defeito);
+    }
+    return dialeto;
+}
+
+bool PedeDialeto(const Argumentos& argumentos)
+{
+    return argumentos.separador || argumentos.decimal || argumentos.csvLocal;
+}
+
 // A pair without an exact driver: a usage error, before anything is read.
 void RecusarHsExato(const Argumentos& argumentos)
 {
@@ -189,6 +221,7 @@ StatusSaida ComandoLote(const Argumentos& argumentos)
     opcoes.par = argumentos.par;
     opcoes.completo = argumentos.completo;
     opcoes.exato = argumentos.exato;
+    opcoes.dialeto = DialetoPedido(argumentos);
     const std::string arquivo = argumentos.posicionais.empty() ? "-" : std::string(argumentos.posicionais[0]);
     return ExecutarLote(arquivo.c_str(), opcoes);
 }
@@ -199,6 +232,8 @@ StatusSaida ComandoUmEstado(const Argumentos& argumentos)
     RecusarHsExato(argumentos);
     if (argumentos.tarefas)
         throw ErroUso("--tarefas só vale com --csv");
+    if (PedeDialeto(argumentos))
+        throw ErroUso("--separador, --decimal e --csv-local só valem com --csv ou tabela");
     const auto& a = argumentos.posicionais;
     const std::size_t esperados = argumentos.par ? 2 : 3;
     if (a.size() != esperados)
@@ -225,10 +260,13 @@ StatusSaida ComandoTabela(const Argumentos& argumentos, std::span<const std::str
     if (resto.size() != 1)
         throw ErroUso("tabela espera um só tipo (saturacao ou superaquecido), recebidos " +
                       std::to_string(resto.size()) + " argumentos");
-    const PedidoTabela pedido =
+    PedidoTabela pedido =
         LerPedidoTabela(resto[0], argumentos.pressoes, argumentos.temperaturas, argumentos.formato,
                         SeparadorDecimalRegional(), argumentos.completo,
                         argumentos.exato ? ModoCalculo::exato : ModoCalculo::padrao);
+    if (PedeDialeto(argumentos) && pedido.formato != FormatoTabela::csv)
+        throw ErroUso("--separador, --decimal e --csv-local só valem com o formato csv");
+    pedido.dialeto = DialetoPedido(argumentos);
     ResumoTabela resumo;
     try {
         resumo = EscreverTabela(pedido, [](std::string_view texto) {

@@ -5,7 +5,6 @@
 namespace {
 
 constexpr std::string_view MARCA_DE_ORDEM = "\xEF\xBB\xBF";  // UTF-8 byte order mark
-constexpr char SEPARADOR = ',';
 constexpr char ASPAS = '"';
 
 bool FimDeLinha(char c)
@@ -53,9 +52,11 @@ void LeitorCsv::Concluir()
     case Estado::InicioDeRegistro:
     case Estado::Pulando:
         break;
+    case Estado::EntreAspas:  // an unclosed quote ends with the input
+        AspasForaDeLugar();
+        [[fallthrough]];
     case Estado::InicioDeCampo:
     case Estado::SemAspas:
-    case Estado::EntreAspas:  // an unclosed quote ends with the input
     case Estado::AposAspas:
         FimDeCampo();
         FimDeRegistro();
@@ -95,7 +96,7 @@ void LeitorCsv::Caractere(char c)
     }
     switch (estado_) {
     case Estado::InicioDeCampo:
-        if (c == SEPARADOR) {
+        if (c == separador_) {
             FimDeCampo();
         } else if (fimDeLinha) {
             FimDeCampo();
@@ -108,13 +109,15 @@ void LeitorCsv::Caractere(char c)
         }
         break;
     case Estado::SemAspas:
-        if (c == SEPARADOR) {
+        if (c == separador_) {
             FimDeCampo();
             estado_ = Estado::InicioDeCampo;
         } else if (fimDeLinha) {
             FimDeCampo();
             FimDeRegistro();
         } else {
+            if (c == ASPAS)
+                AspasForaDeLugar();
             Acrescentar(c);
         }
         break;
@@ -125,7 +128,7 @@ void LeitorCsv::Caractere(char c)
             Acrescentar(c);
         break;
     case Estado::AposAspas:
-        if (c == SEPARADOR) {
+        if (c == separador_) {
             FimDeCampo();
             estado_ = Estado::InicioDeCampo;
         } else if (fimDeLinha) {
@@ -136,7 +139,8 @@ void LeitorCsv::Caractere(char c)
             Acrescentar(ASPAS);
         } else {
             // A stray closing quote stays in the field, which goes on
-            // unquoted: the next comma or line end still ends it.
+            // unquoted: the next separator or line end still ends it.
+            AspasForaDeLugar();
             estado_ = Estado::SemAspas;
             Acrescentar(ASPAS);
             if (estado_ == Estado::SemAspas)
@@ -157,6 +161,12 @@ void LeitorCsv::Acrescentar(char c)
     }
     if (registro_.numeroDeCampos < registro_.campos.size())
         registro_.campos[registro_.numeroDeCampos] += c;
+}
+
+void LeitorCsv::AspasForaDeLugar()
+{
+    if (registro_.aspasForaDeLugar == 0)
+        registro_.aspasForaDeLugar = registro_.numeroDeCampos + 1;
 }
 
 void LeitorCsv::FimDeCampo()

@@ -15,14 +15,17 @@ struct RegistroCsv {
     std::array<std::string, 3> campos;  // the first three fields, as they stand
     std::size_t numeroDeCampos = 0;     // every field met (complete fields only when cut short)
     Excesso excesso = Excesso::Nenhum;
+    std::size_t aspasForaDeLugar = 0;   // the field (from 1) of the first misplaced quote; 0: none
 };
 
-// A streaming reader of comma-separated records: a field in double quotes may
-// hold commas, line ends and doubled quotes; a quote anywhere else is a plain
-// character. A closing quote followed by anything but a comma or a line end
-// stays in the field, which goes on unquoted. CR, LF and CR LF
-// end a record; empty lines give none; fields keep their blanks. A UTF-8 byte
-// order mark at the very start is dropped.
+// A streaming reader of records of fields between separators (',' unless
+// given): a field in double quotes may hold separators, line ends and doubled
+// quotes. A quote anywhere else, a closing quote followed by anything but a
+// separator or a line end, and a quote left open at the end of the input are
+// misplaced: the record is marked with the first field that has one, and the
+// field keeps the quote as a plain character (after a closing quote it goes
+// on unquoted). CR, LF and CR LF end a record; empty lines give none; fields
+// keep their blanks. A UTF-8 byte order mark at the very start is dropped.
 //
 // Memory is bounded: a field of more than LIMITE_CAMPO bytes, or a record of
 // more than LIMITE_LINHA bytes before its line end, is handed over at once,
@@ -35,7 +38,10 @@ public:
 
     using Destino = std::function<void(RegistroCsv& registro)>;
 
-    explicit LeitorCsv(Destino destino) : destino_(std::move(destino)) {}
+    explicit LeitorCsv(Destino destino, char separador = ',')
+        : destino_(std::move(destino)), separador_(separador)
+    {
+    }
 
     // Reads the next piece; every record it completes goes to the destination.
     void Alimentar(std::string_view pedaco);
@@ -46,7 +52,7 @@ public:
 private:
     enum class Estado : uint8_t {
         InicioDeRegistro,  // no field begun on this line
-        InicioDeCampo,     // after a comma
+        InicioDeCampo,     // after a separator
         SemAspas,          // in a field that did not begin with a quote
         EntreAspas,        // in a quoted field
         AposAspas,         // a quote inside a quoted field: the end, or the first of two
@@ -59,8 +65,10 @@ private:
     void FimDeCampo();
     void FimDeRegistro();
     void Exceder(RegistroCsv::Excesso excesso);
+    void AspasForaDeLugar();
 
     Destino destino_;
+    char separador_;
     Estado estado_ = Estado::InicioDeRegistro;
     RegistroCsv registro_;
     std::size_t tamanhoCampo_ = 0;     // bytes of the field being read

@@ -52,20 +52,33 @@ std::string NomesDaEntrada(const OpcoesLote& opcoes)
 {
     std::string nomes;
     if (opcoes.par)
-        AcrescentarNomesCsv(nomes, ColunasDoPar(*opcoes.par));
+        AcrescentarNomesCsv(nomes, ColunasDoPar(*opcoes.par), opcoes.dialeto);
     else
-        AcrescentarNomesCsv(nomes, COLUNAS_ENTRADA);
+        AcrescentarNomesCsv(nomes, COLUNAS_ENTRADA, opcoes.dialeto);
     return nomes;
 }
 
 std::string Cabecalho(const OpcoesLote& opcoes)
 {
     std::string linha = NomesDaEntrada(opcoes);
-    AcrescentarNomesCsv(linha, COLUNAS_ESTADO);
+    AcrescentarNomesCsv(linha, COLUNAS_ESTADO, opcoes.dialeto);
     if (opcoes.completo)
-        AcrescentarNomesCsv(linha, COLUNAS_COMPLETAS);
-    AcrescentarNomesCsv(linha, COLUNAS_FINAIS);
+        AcrescentarNomesCsv(linha, COLUNAS_COMPLETAS, opcoes.dialeto);
+    AcrescentarNomesCsv(linha, COLUNAS_FINAIS, opcoes.dialeto);
     return linha + '\n';
+}
+
+// The separator as the messages name it.
+std::string NomeDoSeparador(char separador)
+{
+    switch (separador) {
+    case ',': return "vírgula";
+    case ';': return "ponto e vírgula";
+    case '\t': return "tabulação";
+    case '|': return "barra vertical";
+    case ' ': return "espaço";
+    default: return std::string("'") + separador + "'";
+    }
 }
 
 // The input or the output of the batch cannot be used.
@@ -79,12 +92,16 @@ bool EmBranco(std::string_view campo)
     return campo.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-bool Numerico(std::string_view campo)
+// A number with the point or the dialect's decimal: a row of numbers written
+// with the point is no header in a dialect of decimal commas either.
+bool Numerico(std::string_view campo, char decimalDoDialeto)
 {
-    try {
-        TextoParaReal(campo, '.');
-        return true;
-    } catch (const Erro&) {
+    for (const char decimal : {'.', decimalDoDialeto}) {
+        try {
+            TextoParaReal(campo, decimal);
+            return true;
+        } catch (const Erro&) {
+        }
     }
     try {
         TextoParaInteiro(campo);
@@ -94,12 +111,13 @@ bool Numerico(std::string_view campo)
     }
 }
 
-bool EhCabecalho(const RegistroCsv& registro, std::size_t campos)
+bool EhCabecalho(const RegistroCsv& registro, std::size_t campos, char decimal)
 {
-    if (registro.excesso != RegistroCsv::Excesso::Nenhum || registro.numeroDeCampos != campos)
+    if (registro.excesso != RegistroCsv::Excesso::Nenhum || registro.aspasForaDeLugar != 0 ||
+        registro.numeroDeCampos != campos)
         return false;
     for (std::size_t i = 0; i < campos; ++i)
-        if (EmBranco(registro.campos[i]) || Numerico(registro.campos[i]))
+        if (EmBranco(registro.campos[i]) || Numerico(registro.campos[i], decimal))
             return false;
     return true;
 }
@@ -115,9 +133,14 @@ void VerificarRegistro(const RegistroCsv& registro, const OpcoesLote& opcoes)
     case RegistroCsv::Excesso::Nenhum:
         break;
     }
+    // A quote left open takes the fields after it: named before their count.
+    if (registro.aspasForaDeLugar != 0)
+        throw Erro("Aspas fora de lugar no campo " + std::to_string(registro.aspasForaDeLugar) +
+                   ": um campo entre aspas começa e termina com elas, e as aspas de dentro são dobradas");
     if (const std::size_t campos = CamposDaEntrada(opcoes); registro.numeroDeCampos != campos)
-        throw Erro("Esperados " + std::to_string(campos) + " campos separados por vírgula (" +
-                   NomesDaEntrada(opcoes) + "), lidos " + std::to_string(registro.numeroDeCampos));
+        throw Erro("Esperados " + std::to_string(campos) + " campos separados por " +
+                   NomeDoSeparador(opcoes.dialeto.separador) + " (" + NomesDaEntrada(opcoes) + "), lidos " +
+                   std::to_string(registro.numeroDeCampos));
 }
 
 // A field as the messages quote it: a NUL byte would end the message there,
@@ -165,8 +188,8 @@ Pedido LerPedidoDaLinha(const OpcoesLote& opcoes, const std::string_view* textos
 {
     const ModoCalculo modo = opcoes.exato ? ModoCalculo::exato : ModoCalculo::padrao;
     if (opcoes.par)
-        return LerPedido(*opcoes.par, textos[0], textos[1], '.', modo, opcoes.completo);
-    return LerPedidoOpcao(textos[0], textos[1], textos[2], '.', modo, opcoes.completo);
+        return LerPedido(*opcoes.par, textos[0], textos[1], opcoes.dialeto.decimal, modo, opcoes.completo);
+    return LerPedidoOpcao(textos[0], textos[1], textos[2], opcoes.dialeto.decimal, modo, opcoes.completo);
 }
 
 // One result row. Diagnostic lines are held back, not written: the writer
@@ -180,8 +203,8 @@ void CalcularLinha(Bloco& bloco, std::size_t indice, const OpcoesLote& opcoes)
     std::string copias[COLUNAS_ENTRADA.size()];
     for (std::size_t i = 0; i < campos; ++i) {
         if (i > 0)
-            saida += ',';
-        AcrescentarCampoCsv(saida, registro.campos[i]);
+            saida += opcoes.dialeto.separador;
+        AcrescentarCampoCsv(saida, registro.campos[i], opcoes.dialeto);
         textos[i] = registro.campos[i];
         if (textos[i].find('\0') != std::string_view::npos) {
             copias[i] = Visivel(textos[i]);
@@ -224,20 +247,21 @@ void CalcularLinha(Bloco& bloco, std::size_t indice, const OpcoesLote& opcoes)
             Juntar(aviso, AVISO_TEMPERATURA_LIMITADA);
     }
 
+    const DialetoCsv& dialeto = opcoes.dialeto;
     if (falhou)
-        AcrescentarEstadoVazioCsv(saida);
+        AcrescentarEstadoVazioCsv(saida, dialeto);
     else
-        AcrescentarEstadoCsv(saida, resposta->estado);
+        AcrescentarEstadoCsv(saida, resposta->estado, dialeto);
     if (opcoes.completo) {
         if (falhou)
-            AcrescentarCompletasVaziasCsv(saida);
+            AcrescentarCompletasVaziasCsv(saida, dialeto);
         else
-            AcrescentarCompletasCsv(saida, resposta->completas);
+            AcrescentarCompletasCsv(saida, resposta->completas, dialeto);
     }
-    saida += ',';
-    AcrescentarCampoCsv(saida, aviso);
-    saida += ',';
-    AcrescentarCampoCsv(saida, erro);
+    saida += dialeto.separador;
+    AcrescentarCampoCsv(saida, aviso, dialeto);
+    saida += dialeto.separador;
+    AcrescentarCampoCsv(saida, erro, dialeto);
     saida += '\n';
 
     if (falhou)
@@ -501,13 +525,13 @@ ResumoLote ProcessarLote(const LeituraLote& ler, const EscritaLote& escrever, co
     };
 
     bool primeiro = true;
-    LeitorCsv leitor([&](RegistroCsv& registro) {
+    const auto registrar = [&](RegistroCsv& registro) {
         if (registro.excesso == RegistroCsv::Excesso::Nenhum && registro.numeroDeCampos == 1 &&
             EmBranco(registro.campos[0]))
             return;
         if (primeiro) {
             primeiro = false;
-            if (EhCabecalho(registro, CamposDaEntrada(opcoes)))
+            if (EhCabecalho(registro, CamposDaEntrada(opcoes), opcoes.dialeto.decimal))
                 return;
         }
         tamanhoBloco += BYTES_POR_REGISTRO;
@@ -516,7 +540,8 @@ ResumoLote ProcessarLote(const LeituraLote& ler, const EscritaLote& escrever, co
         bloco->registros.push_back(std::move(registro));
         if (bloco->registros.size() >= LINHAS_POR_BLOCO || tamanhoBloco >= BYTES_POR_BLOCO)
             entregar();
-    });
+    };
+    LeitorCsv leitor(registrar, opcoes.dialeto.separador);
 
     std::vector<char> buffer(TAMANHO_LEITURA);
     for (;;) {

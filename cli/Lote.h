@@ -8,12 +8,14 @@
 #include <optional>
 
 #include "calc/Calculo.h"
+#include "calc/Csv.h"
 #include "cli/Status.h"
 
 class Progresso;
 
-// The batch form: CSV records opcao,pressao_bar,valor ('.' as decimal point)
-// in, or the two inputs of a pair, one result row out for each, in input
+// The batch form: CSV records opcao,pressao_bar,valor in, or the two inputs
+// of a pair, one result row out for each, in the dialect given (by default ','
+// between fields, '.' as decimal point) both ways, in input
 // order, whatever the number of threads. Blank lines are skipped; a first
 // record is a header when it has exactly the number of input fields, none
 // blank and none a number. A row that fails keeps its input columns, gets
@@ -26,6 +28,7 @@ struct OpcoesLote {
     std::optional<Par> par = std::nullopt;  // rows of the pair's two inputs instead of opcao,pressao_bar,valor
     bool completo = false;   // the COLUNAS_COMPLETAS after regiao
     bool exato = false;      // solved to machine precision (calc/Exato.h)
+    DialetoCsv dialeto = {};  // of the input and the output; a record with a misplaced quote fails
 };
 
 struct ResumoLote {

@@ -32,10 +32,28 @@ int LerLado(std::string_view nome, std::string_view texto)
     return valor;
 }
 
+// The separator of CSV fields: one character, or "tab" for the tabulation.
+char LerSeparador(std::string_view texto)
+{
+    if (texto == "tab")
+        return '\t';
+    if (texto.size() != 1)
+        throw ErroUso("--separador espera um só caractere (como ',', ';', '|' ou tab), não '" +
+                      std::string(texto) + "'");
+    return texto[0];
+}
+
+char LerDecimal(std::string_view texto)
+{
+    if (texto != "." && texto != ",")
+        throw ErroUso("--decimal espera '.' ou ',', não '" + std::string(texto) + "'");
+    return texto[0];
+}
+
 constexpr std::string_view TABELA = SUBCOMANDO_TABELA;
 constexpr std::string_view DIAGRAMA = SUBCOMANDO_DIAGRAMA;
 
-constexpr std::array<DefinicaoOpcao, 16> OPCOES = {{
+constexpr std::array<DefinicaoOpcao, 19> OPCOES = {{
     {"csv", 0, "", "lê as linhas CSV de ARQUIVO\n(sem ARQUIVO, ou com \"-\": da entrada padrão)",
      [](Argumentos& a, std::string_view) { a.csv = true; }},
     {"par", 0, "PAR",
@@ -51,6 +69,15 @@ constexpr std::array<DefinicaoOpcao, 16> OPCOES = {{
      [](Argumentos& a, std::string_view v) { a.tarefas = LerTarefas(v); }},
     {"estrito", 0, "", "um aviso de confiança conta como erro de cálculo\n(com --csv, a linha falha e o aviso vai para erro)",
      [](Argumentos& a, std::string_view) { a.estrito = true; }},
+    {"separador", 0, "C",
+     "com --csv ou tabela, o caractere entre os campos da\nentrada e da saída: ',' (padrão), ';', tab, '|'...",
+     [](Argumentos& a, std::string_view v) { a.separador = LerSeparador(v); }},
+    {"decimal", 0, "C", "com --csv ou tabela, o separador decimal dos números\nda entrada e da saída: '.' (padrão) ou ','",
+     [](Argumentos& a, std::string_view v) { a.decimal = LerDecimal(v); }},
+    {"csv-local", 0, "",
+     "com --csv ou tabela, o CSV de uma planilha do sistema\n(LC_NUMERIC): ';' e ',' onde o decimal é a vírgula,\n"
+     "senão ',' e '.'; --separador e --decimal prevalecem",
+     [](Argumentos& a, std::string_view) { a.csvLocal = true; }},
     {"pressoes", 0, "LISTA", "com tabela, as pressões em bar:\nV1,V2,... ou INICIO:FIM:PASSO",
      [](Argumentos& a, std::string_view v) { a.pressoes = v; }, TABELA},
     {"temperaturas", 0, "LISTA", "com tabela, as temperaturas em °C, como as pressões",
@@ -150,10 +177,11 @@ Argumentos LerArgumentos(int argc, char** argv)
     return argumentos;
 }
 
-// Options of the global forms that a subcommand takes too: the tables in the exact mode.
+// Options of the global forms that a subcommand takes too: the tables in the
+// exact mode and in a CSV dialect.
 constexpr struct {
     std::string_view opcao, subcomando;
-} TAMBEM_COM[] = {{"exato", TABELA}};
+} TAMBEM_COM[] = {{"exato", TABELA}, {"separador", TABELA}, {"decimal", TABELA}, {"csv-local", TABELA}};
 
 void RecusarOpcoesDeOutraForma(const Argumentos& argumentos, std::string_view subcomando)
 {

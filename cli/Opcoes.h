@@ -19,6 +19,9 @@ struct Argumentos {
     bool estrito = false;
     bool completo = false;
     bool exato = false;
+    std::optional<char> separador;  // of the CSV fields, as read by --separador
+    std::optional<char> decimal;    // of the CSV numbers, as read by --decimal
+    bool csvLocal = false;          // both from the regional settings, unless given
     std::optional<Par> par;
     std::optional<unsigned> tarefas;
     std::optional<std::string_view> pressoes;      // the table's lists and format, as given

@@ -2,8 +2,9 @@
 #
 # aquatab-cli [--estrito] [--completo] OPCAO PRESSAO VALOR
 # aquatab-cli --par PAR [--estrito] [--completo] A B
-# aquatab-cli --csv [--par PAR] [--completo] [--tarefas N] [--estrito] [ARQUIVO]
-# aquatab-cli tabela saturacao|superaquecido [--pressoes LISTA] [--temperaturas LISTA] [--formato FORMATO]
+# aquatab-cli --csv [--par PAR] [--completo] [--tarefas N] [--estrito] [DIALETO] [ARQUIVO]
+# aquatab-cli tabela saturacao|superaquecido [--pressoes LISTA] [--temperaturas LISTA] [--formato FORMATO] [DIALETO]
+#   DIALETO: [--separador C] [--decimal C] [--csv-local]
 # aquatab-cli diagrama ts|hs|ph [--ponto OPCAO,PRESSAO,VALOR]... [--ligar] -o ARQUIVO [--largura L] [--altura A]
 # aquatab-cli --help | --version
 # aquatab-diagrama ts|hs|ph [--ponto OPCAO,PRESSAO,VALOR]... [--ligar] -o ARQUIVO [--largura L] [--altura A]
@@ -65,6 +66,7 @@ _aquatab_cli()
     # What the words before the cursor already settle.
     local lote=0 fim=0 tarefas=0 estrito=0 par=0 completo=0 exato=0 arquivo=0 posicionais=0 encerrado=0
     local tabela=0 tipo=0 pressoes=0 temperaturas=0 formato=0 diagrama=0 inicio_diagrama=0
+    local separador=0 decimal=0 local_=0
     local i palavra
     for ((i = 1; i < COMP_CWORD; i++)); do
         palavra=${COMP_WORDS[i]}
@@ -77,6 +79,9 @@ _aquatab_cli()
                 --pressoes) pressoes=1; ((i++)); continue ;;
                 --temperaturas) temperaturas=1; ((i++)); continue ;;
                 --formato) formato=1; ((i++)); continue ;;
+                --separador) separador=1; ((i++)); continue ;;
+                --decimal) decimal=1; ((i++)); continue ;;
+                --csv-local) local_=1; continue ;;
                 --ponto | --saida | -o | --largura | --altura) ((i++)); continue ;;
                 --estrito) estrito=1; continue ;;
                 --completo) completo=1; continue ;;
@@ -116,6 +121,18 @@ _aquatab_cli()
                 COMPREPLY=($(compgen -W "csv texto" -- "$cur"))
                 return
                 ;;
+            --separador)
+                # Quoted for the shell: ';' and '|' end a command.
+                local s
+                for s in tab , '\;' '\|'; do
+                    [[ $s == "$cur"* ]] && COMPREPLY+=("$s")
+                done
+                return
+                ;;
+            --decimal)
+                COMPREPLY=($(compgen -W ". ," -- "$cur"))
+                return
+                ;;
             --pressoes | --temperaturas | --ponto | --largura | --altura)
                 return
                 ;;
@@ -133,6 +150,12 @@ _aquatab_cli()
         return
     fi
 
+    # The CSV dialect, of the batch and of the tables.
+    local dialeto=""
+    ((separador)) || dialeto+=" --separador"
+    ((decimal)) || dialeto+=" --decimal"
+    ((local_)) || dialeto+=" --csv-local"
+
     # The steam tables: the kind of table, then their own options.
     if ((tabela)); then
         if ((!fim)) && [[ $cur == -* ]]; then
@@ -140,6 +163,7 @@ _aquatab_cli()
             ((pressoes)) || opcoes+=" --pressoes"
             ((temperaturas)) || opcoes+=" --temperaturas"
             ((formato)) || opcoes+=" --formato"
+            opcoes+=$dialeto
             COMPREPLY=($(compgen -W "$opcoes" -- "$cur"))
         elif ((!tipo)); then
             COMPREPLY=($(compgen -W "saturacao superaquecido" -- "$cur"))
@@ -157,6 +181,7 @@ _aquatab_cli()
             local opcoes="--$globais"
             ((tarefas)) || opcoes+=" --tarefas"
             ((estrito)) || opcoes+=" --estrito"
+            opcoes+=$dialeto
             COMPREPLY=($(compgen -W "$opcoes" -- "$cur"))
         elif ((!arquivo)); then
             _aquatab_cli_arquivos "$cur"

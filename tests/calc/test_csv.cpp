@@ -1,6 +1,7 @@
-// CSV fields and numbers of the batch output.
+// CSV fields and numbers of the batch output, in each dialect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -54,6 +55,79 @@ TEST(Csv, NumeroMaisCurtoQueReleOMesmoDouble)
         std::from_chars(linha.data(), linha.data() + linha.size(), relido);
         EXPECT_EQ(relido, caso.valor) << linha;
     }
+}
+
+TEST(Csv, CampoEntreAspasQuandoTrazOSeparadorDoDialeto)
+{
+    const DialetoCsv pontoEVirgula{';', ','}, tabulacao{'\t', '.'}, barra{'|', ','};
+    const struct {
+        DialetoCsv dialeto;
+        const char* campo;
+        const char* escrito;
+    } casos[] = {
+        {pontoEVirgula, "", ""},
+        {pontoEVirgula, "1,5", "1,5"},  // the decimal comma is no separator here
+        {pontoEVirgula, "a; b", "\"a; b\""},
+        {pontoEVirgula, "8\"0", "\"8\"\"0\""},
+        {pontoEVirgula, "a\r\nb", "\"a\r\nb\""},
+        {tabulacao, "a,b;c", "a,b;c"},
+        {tabulacao, "a\tb", "\"a\tb\""},
+        {tabulacao, " ", " "},
+        {barra, "a|b", "\"a|b\""},
+        {barra, "\"", "\"\"\"\""},
+    };
+    for (const auto& caso : casos) {
+        std::string linha = "x";
+        linha += caso.dialeto.separador;
+        const std::string inicio = linha;
+        AcrescentarCampoCsv(linha, caso.campo, caso.dialeto);
+        EXPECT_EQ(linha, inicio + caso.escrito) << caso.campo;
+    }
+}
+
+TEST(Csv, NumeroComVirgulaDecimalSoTrocaOPonto)
+{
+    const DialetoCsv virgula{';', ','};
+    for (const double valor : {480.0, 0.1, -152.65465218367953, 1.5e-300, 6.02e23, 0.0, -0.0}) {
+        std::string comPonto, comVirgula;
+        AcrescentarNumeroCsv(comPonto, valor);
+        AcrescentarNumeroCsv(comVirgula, valor, virgula);
+        std::replace(comPonto.begin(), comPonto.end(), '.', ',');
+        EXPECT_EQ(comVirgula, comPonto);
+        EXPECT_EQ(comVirgula.find('.'), std::string::npos) << comVirgula;
+    }
+    std::string nada;
+    AcrescentarNumeroCsv(nada, std::numeric_limits<double>::quiet_NaN(), virgula);
+    EXPECT_EQ(nada, "");
+}
+
+TEST(Csv, EstadoVazioTemUmSeparadorPorColuna)
+{
+    std::string linha;
+    AcrescentarEstadoVazioCsv(linha, {'|', '.'});
+    EXPECT_EQ(linha, std::string(COLUNAS_ESTADO.size(), '|'));
+    std::string nomes;
+    AcrescentarNomesCsv(nomes, COLUNAS_FINAIS, {';', ','});
+    EXPECT_EQ(nomes, "aviso;erro");
+}
+
+TEST(Csv, DialetosAceitosERecusados)
+{
+    const struct {
+        DialetoCsv dialeto;
+        bool aceito;
+    } casos[] = {
+        {{',', '.'}, true},   {{';', ','}, true},   {{'\t', ','}, true}, {{'|', '.'}, true},
+        {{' ', ','}, true},   {{'.', ','}, true},   {{',', ','}, false}, {{'.', '.'}, false},
+        {{';', ';'}, false},  {{'"', '.'}, false},  {{'\r', '.'}, false}, {{'\n', ','}, false},
+        {{'5', '.'}, false},  {{'-', '.'}, false},  {{'+', ','}, false}, {{'e', '.'}, false},
+        {{'E', '.'}, false},  {{'\xC3', '.'}, false},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(DefeitoDoDialeto(caso.dialeto).empty(), caso.aceito)
+            << "'" << caso.dialeto.separador << "' '" << caso.dialeto.decimal << "'";
+    EXPECT_EQ(DialetoDoDecimal(','), (DialetoCsv{';', ','}));
+    EXPECT_EQ(DialetoDoDecimal('.'), DialetoCsv{});
 }
 
 }  // namespace

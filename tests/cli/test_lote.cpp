@@ -40,13 +40,14 @@ constexpr char NAO_CONVERGIU[] = "SISTEMA INFORMA: NUMERO MAXIMO DE ITERACOES EX
 using Linha = std::vector<std::string>;
 
 // Reads the output back with an independent CSV parser.
-std::vector<Linha> LerCsv(const std::string& texto)
+std::vector<Linha> LerCsv(const std::string& texto, char separador = ',')
 {
     struct Coleta {
         std::vector<Linha> linhas{Linha{}};
     } coleta;
     csv_parser parser;
     csv_init(&parser, 0);
+    csv_set_delim(&parser, static_cast<unsigned char>(separador));
     csv_set_space_func(&parser, [](unsigned char) { return 0; });
     auto campo = [](void* dados, std::size_t n, void* c) {
         static_cast<Coleta*>(c)->linhas.back().emplace_back(static_cast<const char*>(dados), n);
@@ -248,6 +249,107 @@ TEST_F(LoteTeste, CamposComVirgulaOuAspasVoltamEntreAspas)
     const std::vector<Linha> linhas = LerCsv(saida);
     ASSERT_EQ(linhas.size(), 4u);
     ConferirCalculada(linhas[3], "4", "10", "0.5");
+}
+
+// The same records in another dialect give the same rows: every field of
+// the output as in the default one once the decimal point is put back, and
+// no number with the other decimal point.
+TEST_F(LoteTeste, CadaDialetoDaOLotePadraoTrocadosSeparadorEDecimal)
+{
+    const std::vector<Linha> opcoes = {
+        {"opcao", "pressao_bar", "valor"},
+        {"1", "80", "480"},
+        {"2", "10", "3000"},
+        {"3", "50", "6.5"},
+        {"4", "10", "0.5"},
+        {"1", "250", "1500"},    // both caps
+        {"1", "180", "-50"},     // a diagnostic line and the warnings of trust
+        {"1", "0.5e1", "4.8E2"},
+        {"1", "abc", "480"},
+        {"1", "0", "20"},
+        {" 4 ", "10", "0.25"},
+    };
+    const std::vector<Linha> tv = {{"200", "0.1"}, {"100", "0.001"}, {"374", "1e-5"}};
+    const struct {
+        const std::vector<Linha>* registros;
+        OpcoesLote opcoes;
+    } lotes[] = {{&opcoes, {}}, {&opcoes, {.completo = true}}, {&tv, {.par = Par::tv}}, {&tv, {.estrito = true, .par = Par::tv}}};
+    for (const DialetoCsv dialeto :
+         {DialetoCsv{';', ','}, DialetoCsv{'\t', ','}, DialetoCsv{'|', '.'}, DialetoCsv{' ', ','}, DialetoCsv{'.', ','}}) {
+        SCOPED_TRACE(std::string("separador '") + dialeto.separador + "' decimal '" + dialeto.decimal + "'");
+        for (const auto& lote : lotes) {
+            std::string padrao, noDialeto;
+            for (const Linha& registro : *lote.registros) {
+                for (std::size_t k = 0; k < registro.size(); ++k) {
+                    std::string campo = registro[k];
+                    std::replace(campo.begin(), campo.end(), '.', dialeto.decimal);
+                    if (k > 0) {
+                        padrao += ',';
+                        noDialeto += dialeto.separador;
+                    }
+                    AcrescentarCampoCsv(padrao, registro[k]);
+                    AcrescentarCampoCsv(noDialeto, campo, dialeto);
+                }
+                padrao += '\n';
+                noDialeto += "\r\n";
+            }
+            OpcoesLote opcoesDoDialeto = lote.opcoes;
+            opcoesDoDialeto.dialeto = dialeto;
+            const std::vector<Linha> esperadas = LerCsv(Processar(padrao, lote.opcoes));
+            const ResumoLote resumoPadrao = resumo_;
+            const std::vector<Linha> lidas = LerCsv(Processar(noDialeto, opcoesDoDialeto, 5), dialeto.separador);
+            EXPECT_EQ(resumo_.linhas, resumoPadrao.linhas);
+            EXPECT_EQ(resumo_.falhas, resumoPadrao.falhas);
+            EXPECT_EQ(resumo_.avisos, resumoPadrao.avisos);
+            ASSERT_EQ(lidas.size(), esperadas.size());
+            ASSERT_EQ(lidas.size(), lote.registros->size() + (lote.opcoes.par ? 1 : 0));
+            for (std::size_t i = 0; i < lidas.size(); ++i) {
+                ASSERT_EQ(lidas[i].size(), esperadas[i].size()) << "row " << i;
+                const std::size_t finais = lidas[i].size() - COLUNAS_FINAIS.size();
+                for (std::size_t j = 0; j < lidas[i].size(); ++j) {
+                    std::string campo = lidas[i][j];
+                    if (j < finais) {
+                        EXPECT_EQ(campo.find(dialeto.decimal == ',' ? '.' : ','), std::string::npos) << campo;
+                        std::replace(campo.begin(), campo.end(), dialeto.decimal, '.');
+                    }
+                    EXPECT_EQ(campo, esperadas[i][j]) << "row " << i << " column " << j;
+                }
+            }
+            Diagnosticos();
+        }
+    }
+}
+
+// Numbers with the point in a dialect of decimal commas: a row that fails, not
+// a header skipped without a word.
+TEST_F(LoteTeste, NumerosComPontoNoDialetoDaVirgulaNaoSaoCabecalho)
+{
+    const OpcoesLote opcoes{.par = Par::tv, .dialeto = {';', ','}};
+    const std::vector<Linha> linhas = LerCsv(Processar("200.5;0.1\n200,5;0,1\n", opcoes), ';');
+    ASSERT_EQ(linhas.size(), 3u);
+    EXPECT_EQ(linhas[1][0], "200.5");
+    EXPECT_NE(linhas[1].back(), "");
+    EXPECT_EQ(linhas[2].back(), "");
+    EXPECT_EQ(resumo_.linhas, 2u);
+    EXPECT_EQ(LerCsv(Processar("t_C;v_m3kg\n200,5;0,1\n", opcoes), ';').size(), 2u) << "a header still is one";
+}
+
+TEST_F(LoteTeste, AspasForaDeLugarSaoErroDaLinha)
+{
+    const std::vector<Linha> linhas =
+        Linhas("4,\"10\"0,0.5\n4,1\"0,0.5\n\"4\",\"10\",\"0.5\"\n4,10,0.5\"\n4,\"10,0.5\n1,80,480");
+    ASSERT_EQ(linhas.size(), 5u);
+    const std::string erro = "Aspas fora de lugar no campo 2: um campo entre aspas começa e termina com elas, e as "
+                             "aspas de dentro são dobradas.";
+    ConferirFalha(linhas[0], {"4", "10\"0", "0.5"}, erro);
+    ConferirFalha(linhas[1], {"4", "1\"0", "0.5"}, erro);
+    ConferirCalculada(linhas[2], "4", "10", "0.5");
+    ConferirFalha(linhas[3], {"4", "10", "0.5\""}, "Aspas fora de lugar no campo 3: um campo entre aspas começa e "
+                                                   "termina com elas, e as aspas de dentro são dobradas.");
+    // Left open, the quote takes the rest of the input into its field; the
+    // quote is named, not the fields it took.
+    ConferirFalha(linhas[4], {"4", "10,0.5\n1,80,480", ""}, erro);
+    EXPECT_EQ(resumo_.falhas, 4u);
 }
 
 TEST_F(LoteTeste, BrancosDosCamposSeguemAsRegrasDaJanela)

@@ -1061,3 +1061,109 @@ TEST(Exato, OneStateAndBatchAgreeWithTheDefaultMode)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Dialeto, OpcoesRuinsOuForaDeLugarSaem2)
+{
+    const struct {
+        std::vector<std::string> argumentos;
+        std::vector<std::pair<std::string, std::string>> ambiente;
+        const char* mensagem;
+    } casos[] = {
+        {{"--csv", "--separador", "ab"}, LOCALIDADE_C,
+         "--separador espera um só caractere (como ',', ';', '|' ou tab), não 'ab'"},
+        {{"--csv", "--separador="}, LOCALIDADE_C, "--separador espera um só caractere"},
+        {{"--csv", "--separador", "\""}, LOCALIDADE_C, "o separador de campos não pode ser aspas, CR nem LF"},
+        {{"--csv", "--separador", "\r"}, LOCALIDADE_C, "o separador de campos não pode ser aspas, CR nem LF"},
+        {{"--csv", "--separador", "\n"}, LOCALIDADE_C, "o separador de campos não pode ser aspas, CR nem LF"},
+        {{"--csv", "--separador", "7"}, LOCALIDADE_C, "o separador de campos não pode ser um caractere de número: '7'"},
+        {{"--csv", "--decimal", ";"}, LOCALIDADE_C, "--decimal espera '.' ou ',', não ';'"},
+        {{"--csv", "--decimal", ","}, LOCALIDADE_C,
+         "o separador de campos não pode ser o separador decimal ',' (escolha outro com --separador, como ';')"},
+        {{"--csv", "--separador", "."}, LOCALIDADE_C, "o separador de campos não pode ser o separador decimal '.'"},
+        {{"--csv", "--csv-local", "--separador", ","}, {{"LC_ALL", "pt_BR.UTF-8"}},
+         "o separador de campos não pode ser o separador decimal ','"},
+        {{"--csv", "--csv-local", "--decimal", ","}, LOCALIDADE_C,
+         "o separador de campos não pode ser o separador decimal ','"},
+        {{"1", "80", "480", "--decimal", ","}, LOCALIDADE_C,
+         "--separador, --decimal e --csv-local só valem com --csv ou tabela"},
+        {{"--csv-local", "1", "80", "480"}, LOCALIDADE_C,
+         "--separador, --decimal e --csv-local só valem com --csv ou tabela"},
+        {{"tabela", "saturacao", "--pressoes", "1", "--formato", "texto", "--separador", ";"}, LOCALIDADE_C,
+         "--separador, --decimal e --csv-local só valem com o formato csv"},
+        {{"tabela", "saturacao", "--pressoes", "1", "--separador", "\""}, LOCALIDADE_C,
+         "o separador de campos não pode ser aspas, CR nem LF"},
+        {{"diagrama", "ts", "-o", "x.svg", "--separador", ";"}, LOCALIDADE_C,
+         "a opção --separador não vale com diagrama"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(Rotulo(caso.argumentos));
+        const Execucao e = Executar(PROGRAMA, caso.argumentos, "4,10,0.5\n", caso.ambiente);
+        EXPECT_EQ(e.status, Status(StatusSaida::ErroDeUso));
+        EXPECT_EQ(e.saida, "");
+        EXPECT_TRUE(e.erros.starts_with(std::string("aquatab-cli: ") + caso.mensagem)) << e.erros;
+    }
+}
+
+// The rows of the batch and of a table in another dialect, as a spreadsheet
+// of that locale reads them; the default bytes otherwise.
+TEST(Dialeto, LoteETabelaNoDialetoPedidoOuNoDaLocalidade)
+{
+    const std::string entrada = "opcao;pressao_bar;valor\n1;80;480\n4;10;0,5\n1;250;1500\n1;\"1;5\";480\n";
+    const Execucao e = Executar(PROGRAMA, {"--csv", "--separador", ";", "--decimal", ","}, entrada, LOCALIDADE_C);
+    EXPECT_EQ(e.status, Status(StatusSaida::ErroDeCalculo));
+    const std::vector<std::string> linhas = Linhas(e.saida);
+    ASSERT_EQ(linhas.size(), 5u) << e.saida;
+    std::string cabecalho = CABECALHO;
+    std::replace(cabecalho.begin(), cabecalho.end(), ',', ';');
+    EXPECT_EQ(linhas[0] + "\n", cabecalho);
+    EXPECT_TRUE(linhas[1].starts_with("1;80;480;0,0403")) << linhas[1];
+    EXPECT_TRUE(linhas[2].starts_with("4;10;0,5;0,0977860")) << linhas[2];
+    EXPECT_TRUE(linhas[3].ends_with(";\"" + std::string(AVISO_PRESSAO_LIMITADA) + "; " + AVISO_TEMPERATURA_LIMITADA +
+                                    "\";"))
+        << linhas[3];
+    EXPECT_EQ(linhas[4], "1;\"1;5\";480;;;;;;;;;;;\"'1;5' is not a valid floating point value.\"") << linhas[4];
+
+    // The tabulation by name or as itself.
+    const Execucao tab = Executar(PROGRAMA, {"--csv", "--separador", "tab"}, "4\t10\t0.5\n", LOCALIDADE_C);
+    EXPECT_EQ(tab.status, Status(StatusSaida::Calculado));
+    EXPECT_TRUE(tab.saida.find("\n4\t10\t0.5\t0.0977860") != std::string::npos) << tab.saida;
+    EXPECT_EQ(Executar(PROGRAMA, {"--csv", "--separador=\t"}, "4\t10\t0.5\n", LOCALIDADE_C).saida, tab.saida);
+
+    // --csv-local: ';' and ',' where the decimal is a comma, however the locale is named.
+    for (const auto& ambiente : std::vector<std::vector<std::pair<std::string, std::string>>>{
+             {{"LC_ALL", "pt_BR.UTF-8"}}, {{"LANG", "de_DE.UTF-8"}}, {{"LANG", "C"}, {"LC_NUMERIC", "pt_BR.UTF-8"}}}) {
+        SCOPED_TRACE(ambiente.back().first + "=" + ambiente.back().second);
+        EXPECT_EQ(Executar(PROGRAMA, {"--csv", "--csv-local"}, entrada, ambiente).saida, e.saida);
+        // Given explicitly, the separator wins.
+        std::string barra = entrada;
+        std::replace(barra.begin(), barra.end(), ';', '|');
+        EXPECT_EQ(Executar(PROGRAMA, {"--csv-local", "--csv", "--separador", "|"}, barra, ambiente).saida,
+                  Executar(PROGRAMA, {"--csv", "--separador", "|", "--decimal", ","}, barra, LOCALIDADE_C).saida);
+        const std::vector<std::string> tabela = {"tabela", "saturacao", "--pressoes", "1,10", "--csv-local"};
+        std::vector<std::string> explicita = tabela;
+        explicita.back() = "--separador=;";
+        explicita.push_back("--decimal=,");
+        EXPECT_EQ(Executar(PROGRAMA, tabela, "", ambiente).saida, Executar(PROGRAMA, explicita, "", LOCALIDADE_C).saida);
+    }
+    // Where the decimal is a point, --csv-local is the default, byte for byte.
+    const std::string padrao = "opcao,pressao_bar,valor\n1,80,480\n4,10,0.5\n";
+    EXPECT_EQ(Executar(PROGRAMA, {"--csv", "--csv-local"}, padrao, LOCALIDADE_C).saida,
+              Executar(PROGRAMA, {"--csv"}, padrao, {{"LC_ALL", "pt_BR.UTF-8"}}).saida);
+
+    // A table with ';' and ',' has the same fields as the default one.
+    const Execucao tabela =
+        Executar(PROGRAMA, {"tabela", "superaquecido", "--pressoes", "1,10", "--temperaturas", "100,200", "--separador",
+                            ";", "--decimal", ","},
+                 "", LOCALIDADE_C);
+    EXPECT_EQ(tabela.status, Status(StatusSaida::Calculado));
+    std::string mapeada = tabela.saida;
+    std::replace(mapeada.begin(), mapeada.end(), ',', '.');
+    std::replace(mapeada.begin(), mapeada.end(), ';', ',');
+    EXPECT_EQ(mapeada, Executar(PROGRAMA, {"tabela", "superaquecido", "--pressoes", "1,10", "--temperaturas", "100,200"},
+                                "", LOCALIDADE_C)
+                           .saida);
+}
+
+}  // namespace

@@ -50,9 +50,12 @@ casos() {
   completar "" 2 10 ""
   completar "-menos.csv dados estados.csv outro.csv" --csv ""
   completar "estados.csv" --csv est
-  completar "-- --completo --estrito --exato --par --tarefas" --csv -
-  completar "-- --completo --exato --par --tarefas" --csv --estrito --
-  completar "-- --completo --estrito --exato --par" --csv --tarefas 2 -
+  completar "-- --completo --csv-local --decimal --estrito --exato --par --separador --tarefas" --csv -
+  completar "-- --completo --csv-local --decimal --exato --par --separador --tarefas" --csv --estrito --
+  completar "-- --completo --csv-local --decimal --estrito --exato --par --separador" --csv --tarefas 2 -
+  completar "-- --completo --csv-local --estrito --exato --par --tarefas" --csv --separador tab --decimal , -
+  completar ", \\; \\| tab" --csv --separador ""
+  completar ", ." --csv --decimal ""
   completar "$(seq 1 "$nucleos" | sort | tr '\n' ' ' | sed 's/ $//')" --csv --tarefas ""
   completar "" --csv estados.csv ""
   completar "-menos.csv" --csv -- -
@@ -62,7 +65,7 @@ casos() {
   completar "tv tx" --csv --par t
   completar "" --par tv ""
   completar "-- --completo --csv --exato" --par tv -
-  completar "-- --estrito --exato --tarefas" --csv --par tv --completo -
+  completar "-- --csv-local --decimal --estrito --exato --separador --tarefas" --csv --par tv --completo -
   completar "-menos.csv dados estados.csv outro.csv" --csv --par hs ""
   completar "saturacao superaquecido" tabela ""
   completar "hs ph ts" diagrama ""
@@ -75,8 +78,9 @@ casos() {
   completar "" diagrama ts -o x.svg ""
   completar "estados.csv" diagrama ts -o est
   completar "estados.csv" diagrama ts --saida est
-  completar "-- --formato --pressoes --temperaturas" tabela saturacao -
-  completar "-- --formato --temperaturas" tabela superaquecido --pressoes 1:10:1 -
+  completar "-- --csv-local --decimal --formato --pressoes --separador --temperaturas" tabela saturacao -
+  completar "-- --csv-local --decimal --formato --separador --temperaturas" tabela superaquecido --pressoes 1:10:1 -
+  completar "-- --decimal --formato --pressoes --separador --temperaturas" tabela saturacao --csv-local -
   completar "" tabela saturacao --pressoes ""
   completar "csv texto" tabela saturacao --formato ""
   completar "" tabela saturacao ""
