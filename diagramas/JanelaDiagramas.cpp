@@ -1101,6 +1101,7 @@ void JanelaDiagramas::MostrarAoLado(const QWidget& principal)
         // The companion's frame is taken to be as wide as the main window's
         // until the window system says otherwise.
         setGeometry(alvo_.marginsRemoved(margens));
+        tamanhoPosto_ = alvo_.marginsRemoved(margens).size();
         for (const int espera : ESPERAS_DA_VERIFICACAO)
             QTimer::singleShot(espera, this, &JanelaDiagramas::Verificar);
     }
@@ -1126,11 +1127,19 @@ void JanelaDiagramas::Verificar()
 {
     if (!isVisible() || alvo_.isNull())
         return;
+    // Resized since it was placed (by the user, or by the window system to
+    // fit its rules): that size holds, the place is not worked out again.
+    if (size() != tamanhoPosto_) {
+        alvo_ = frameGeometry();
+        return;
+    }
     const QMargins margens = MargensDoQuadro(*this);
     if (!restaurado_ && principal_ != nullptr)
         alvo_ = Lugar(*principal_, margens);
-    if (frameGeometry() != alvo_)
+    if (frameGeometry() != alvo_) {
         setGeometry(alvo_.marginsRemoved(margens));
+        tamanhoPosto_ = alvo_.marginsRemoved(margens).size();
+    }
 }
 
 void JanelaDiagramas::SalvarLugar(bool comQuadro)

@@ -196,6 +196,7 @@ private:
     bool pendente_ = false;             // changed while being written
     bool sujo_ = false;                 // changed since the last write began
     bool posicionada_ = false;
+    QSize tamanhoPosto_;  // the size the placement last gave the window
     QRect alvo_;
     bool restaurado_ = false;  // alvo_ is the place of an earlier run
     QPointer<const QWidget> principal_;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include <QGraphicsLayout>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QChartView>
@@ -504,6 +505,22 @@ private slots:
         Pressionar(SUPERAQUECIDO);
         QCoreApplication::processEvents();
         Diagrama& d = diagramas->DiagramaDoTipo(tipo);
+        // The window lays out its splitter, the view resizes the chart and the
+        // chart lays out its plot area, each on a posted event: wait until
+        // size and plot area hold still, so that the export and the marker's
+        // place below agree.
+        QTRY_VERIFY(diagramas->LinhasProntas());
+        QRectF antes;
+        int parado = 0;
+        for (int i = 0; i < 100 && parado < 3; ++i) {
+            QTest::qWait(20);
+            if (d.layout() != nullptr)
+                d.layout()->activate();
+            const QRectF agora(QPointF(d.size().width(), d.size().height()), d.plotArea().size());
+            parado = agora == antes ? parado + 1 : 0;
+            antes = agora;
+        }
+        QVERIFY(parado >= 3);
         QTemporaryDir pasta;
 
         const QString svg = pasta.filePath("diagrama.SVG");
