@@ -1,5 +1,7 @@
 #include "cli/Lote.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "calc/Calculo.h"
 #include "calc/Csv.h"
 #include "calc/Propriedades.h"
+#include "calc/Unidades.h"
 #include "cli/LeitorCsv.h"
 #include "cli/Progresso.h"
 #include "platform/Conversoes.h"
@@ -48,22 +51,31 @@ std::size_t CamposDaEntrada(const OpcoesLote& opcoes)
     return opcoes.par ? ColunasDoPar(*opcoes.par).size() : COLUNAS_ENTRADA.size();
 }
 
+// Appends column names in the chosen units, as AcrescentarNomesCsv.
+template <std::size_t N>
+void AcrescentarNomes(std::string& linha, const std::array<std::string, N>& nomes, const DialetoCsv& dialeto)
+{
+    std::array<std::string_view, N> vistas;
+    std::copy(nomes.begin(), nomes.end(), vistas.begin());
+    AcrescentarNomesCsv(linha, vistas, dialeto);
+}
+
 std::string NomesDaEntrada(const OpcoesLote& opcoes)
 {
     std::string nomes;
     if (opcoes.par)
-        AcrescentarNomesCsv(nomes, ColunasDoPar(*opcoes.par), opcoes.dialeto);
+        AcrescentarNomes(nomes, ColunasDoPar(*opcoes.par, opcoes.unidades), opcoes.dialeto);
     else
-        AcrescentarNomesCsv(nomes, COLUNAS_ENTRADA, opcoes.dialeto);
+        AcrescentarNomes(nomes, ColunasEntrada(opcoes.unidades), opcoes.dialeto);
     return nomes;
 }
 
 std::string Cabecalho(const OpcoesLote& opcoes)
 {
     std::string linha = NomesDaEntrada(opcoes);
-    AcrescentarNomesCsv(linha, COLUNAS_ESTADO, opcoes.dialeto);
+    AcrescentarNomes(linha, ColunasEstado(opcoes.unidades), opcoes.dialeto);
     if (opcoes.completo)
-        AcrescentarNomesCsv(linha, COLUNAS_COMPLETAS, opcoes.dialeto);
+        AcrescentarNomes(linha, ColunasCompletas(opcoes.unidades), opcoes.dialeto);
     AcrescentarNomesCsv(linha, COLUNAS_FINAIS, opcoes.dialeto);
     return linha + '\n';
 }
@@ -188,8 +200,8 @@ Pedido LerPedidoDaLinha(const OpcoesLote& opcoes, const std::string_view* textos
 {
     const ModoCalculo modo = opcoes.exato ? ModoCalculo::exato : ModoCalculo::padrao;
     if (opcoes.par)
-        return LerPedido(*opcoes.par, textos[0], textos[1], opcoes.dialeto.decimal, modo, opcoes.completo);
-    return LerPedidoOpcao(textos[0], textos[1], textos[2], opcoes.dialeto.decimal, modo, opcoes.completo);
+        return LerPedidoNasUnidades(*opcoes.par, textos[0], textos[1], opcoes.dialeto.decimal, opcoes.unidades, modo, opcoes.completo);
+    return LerPedidoOpcaoNasUnidades(textos[0], textos[1], textos[2], opcoes.dialeto.decimal, opcoes.unidades, modo, opcoes.completo);
 }
 
 // One result row. Diagnostic lines are held back, not written: the writer
@@ -223,14 +235,14 @@ void CalcularLinha(Bloco& bloco, std::size_t indice, const OpcoesLote& opcoes)
             pedido = LerPedidoDaLinha(opcoes, textos);
             resposta = Calcular(*pedido);
         } catch (const std::exception& falha) {
-            erro = TextoCaixaErro(falha.what());
+            erro = TextoCaixaErro(MensagemNasUnidades(falha.what(), opcoes.unidades));
         }
     }
     bool falhou = !resposta;
     const bool confiavel = resposta && !resposta->estado.naoConvergiu && !resposta->estado.foraDaFaixa;
     if (opcoes.estrito && resposta && !confiavel) {
         falhou = true;
-        erro = TextoCaixaErro(TextoDosAvisos(resposta->estado, SEPARADOR_AVISOS));
+        erro = TextoCaixaErro(MensagemNasUnidades(TextoDosAvisos(resposta->estado, SEPARADOR_AVISOS), opcoes.unidades));
     }
 
     // The diagnostic lines, then what qualifies the answer; a failed row
@@ -239,24 +251,29 @@ void CalcularLinha(Bloco& bloco, std::size_t indice, const OpcoesLote& opcoes)
     for (const std::string& linha : coleta.linhas)
         Juntar(aviso, linha);
     if (resposta && !falhou) {
-        Juntar(aviso, TextoDaResposta(*resposta, SEPARADOR_AVISOS));
+        Juntar(aviso, MensagemNasUnidades(TextoDaResposta(*resposta, SEPARADOR_AVISOS), opcoes.unidades));
     } else if (pedido) {
         if (pedido->pressaoLimitada)
-            Juntar(aviso, AVISO_PRESSAO_LIMITADA);
+            Juntar(aviso, MensagemNasUnidades(AVISO_PRESSAO_LIMITADA, opcoes.unidades));
         if (pedido->temperaturaLimitada)
-            Juntar(aviso, AVISO_TEMPERATURA_LIMITADA);
+            Juntar(aviso, MensagemNasUnidades(AVISO_TEMPERATURA_LIMITADA, opcoes.unidades));
     }
 
     const DialetoCsv& dialeto = opcoes.dialeto;
+    const bool naJanela = SaoAsDaJanela(opcoes.unidades);
     if (falhou)
         AcrescentarEstadoVazioCsv(saida, dialeto);
-    else
+    else if (naJanela)
         AcrescentarEstadoCsv(saida, resposta->estado, dialeto);
+    else
+        AcrescentarEstadoCsv(saida, EstadoNasUnidades(resposta->estado, opcoes.unidades), dialeto);
     if (opcoes.completo) {
         if (falhou)
             AcrescentarCompletasVaziasCsv(saida, dialeto);
-        else
+        else if (naJanela)
             AcrescentarCompletasCsv(saida, resposta->completas, dialeto);
+        else
+            AcrescentarCompletasCsv(saida, CompletasNasUnidades(resposta->completas, opcoes.unidades), dialeto);
     }
     saida += dialeto.separador;
     AcrescentarCampoCsv(saida, aviso, dialeto);

@@ -9,6 +9,7 @@
 
 #include "calc/Calculo.h"
 #include "calc/Csv.h"
+#include "calc/Unidades.h"
 #include "cli/Status.h"
 
 class Progresso;
@@ -29,6 +30,7 @@ struct OpcoesLote {
     bool completo = false;   // the COLUNAS_COMPLETAS after regiao
     bool exato = false;      // solved to machine precision (calc/Exato.h)
     DialetoCsv dialeto = {};  // of the input and the output; a record with a misplaced quote fails
+    Unidades unidades = {};  // of the input and output columns, and of the limits the messages name
 };
 
 struct ResumoLote {
