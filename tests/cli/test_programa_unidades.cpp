@@ -472,3 +472,30 @@ TEST(Unidades, DiagramaNasUnidades)
 #endif
 
 }  // namespace
+
+// Units and a spreadsheet's dialect together: the batch and a table in US
+// units with ';' and the decimal comma are, field for field, the same run in
+// the default dialect (clean rows: no field needs quotes).
+TEST(Unidades, ComDialetoDePlanilha)
+{
+    const auto paraPadrao = [](const std::string& texto) {
+        std::string saida;
+        for (const char c : texto)
+            saida += c == ',' ? '.' : c == ';' ? ',' : c;
+        return saida;
+    };
+    const std::string lote = "opcao;pressao_psia;valor\n1;1000;700,5\n2;14,7;1000\n4;100;0,25\n";
+    const Execucao planilha = Executar(
+        PROGRAMA, {"--csv", "--completo", "--unidades", "eua", "--separador", ";", "--decimal", ","}, lote, LOCALIDADE_C);
+    const Execucao padrao = Executar(PROGRAMA, {"--csv", "--completo", "--unidades", "eua"}, paraPadrao(lote), LOCALIDADE_C);
+    ASSERT_EQ(planilha.status, 0) << planilha.erros;
+    EXPECT_NE(planilha.saida.find("pressao_psia;valor;v_ft3lbm;t_F"), std::string::npos) << planilha.saida;
+    EXPECT_EQ(paraPadrao(planilha.saida), padrao.saida);
+
+    const Execucao tabela = Executar(PROGRAMA, {"tabela", "saturacao", "--unidades", "si", "--pressoes", "1,10", "--csv-local"},
+                                     "", {{"LC_ALL", "pt_BR.UTF-8"}});
+    const Execucao tabelaPadrao =
+        Executar(PROGRAMA, {"tabela", "saturacao", "--unidades", "si", "--pressoes", "1,10"}, "", LOCALIDADE_C);
+    ASSERT_EQ(tabela.status, 0) << tabela.erros;
+    EXPECT_EQ(paraPadrao(tabela.saida), tabelaPadrao.saida);
+}
