@@ -59,6 +59,17 @@ CASOS = [
     ("estado", 1, 10, -10, None),               # warning: extrapolated below 0 C
 ]
 
+# Other systems of units, passed to the module only when not "bar": (function,
+# option or pair, a, b, mode, units), against the module called alike.
+CASOS_UNIDADES = [
+    ("estado", 1, 8000.0, 480.0, "padrao", "kpa"),
+    ("par", "pt", 8e6, 753.15, "exato", "si"),
+    ("par", "ph", 145.0, 1400.0, "padrao", "eua"),
+    ("estado", 1, 80.0, 480.0, "padrao", "bar"),
+]
+ATRIBUTOS = {"v": "volume", "t": "temperatura", "p": "pressao", "h": "entalpia",
+             "s": "entropia", "regiao": "regiao"}
+
 NAO_CONVERGIU = "O cálculo não convergiu"
 FORA_DA_FAIXA = "Estado fora da faixa da equação"
 ERRO_ARGUMENTO, ERRO_CONVERGENCIA = 502, 523
@@ -87,8 +98,8 @@ def literal(x):
 
 
 def formula(caso, propriedade):
-    funcao, primeiro, a, b, modo = caso
-    argumentos = [propriedade, primeiro, a, b] + ([modo] if modo else [])
+    funcao, primeiro, a, b, modo, *unidades = caso
+    argumentos = [propriedade, primeiro, a, b] + ([modo] if modo else []) + unidades
     return f"of:={ARMAZENADO[funcao]}(" + ";".join(literal(x) for x in argumentos) + ")"
 
 
@@ -96,7 +107,7 @@ def documento(casos):
     linhas = ["<table:table-row>" + "".join(
         f"<table:table-cell office:value-type=\"string\"><text:p>{p}</text:p></table:table-cell>"
         for p in PROPRIEDADES) + "</table:table-row>"]
-    for caso in casos:
+    for caso in casos + CASOS_UNIDADES:
         linhas.append("<table:table-row>" + "".join(
             f"<table:table-cell table:formula={quoteattr(formula(caso, p))}/>"
             for p in PROPRIEDADES) + "</table:table-row>")
@@ -241,13 +252,13 @@ def ler_por_uno(escritorio, arquivo):
         folha = doc.Sheets.getByIndex(0)
         celulas = [[(c.getError(), c.getValue(), c.getString())
                     for c in (folha.getCellByPosition(j, i + 1) for j in range(len(PROPRIEDADES)))]
-                   for i in range(len(CASOS))]
+                   for i in range(len(CASOS) + len(CASOS_UNIDADES))]
 
         # The displayed names, as typed in the formula bar.
         digitadas = {}
         for j, texto in enumerate(['=AQUATAB.PAR("h";"pt";80;480)', '=AQUATAB("h";1;80;480)',
                                    '=AQUATAB("regiao";1;80;480;"exato")']):
-            celula = folha.getCellByPosition(j, len(CASOS) + 2)
+            celula = folha.getCellByPosition(j, len(CASOS) + len(CASOS_UNIDADES) + 2)
             celula.FormulaLocal = texto
             digitadas[texto] = (celula.getError(), celula.getValue(), celula.Formula)
 
@@ -341,3 +352,47 @@ def test_ajuda_do_assistente_de_funcoes(planilha):
         assert [a[0] for a in argumentos] == nomes[funcao]
         assert all(a[1] for a in argumentos)
         assert [a[2] for a in argumentos] == [False] * 4 + [True] * 2
+
+
+def aceita_unidades():
+    import aquatab
+    try:
+        aquatab.estado(1, 80, 480, unidades="bar")
+    except TypeError:
+        return False
+    return True
+
+
+@pytest.mark.parametrize("k", range(len(CASOS_UNIDADES)), ids=lambda k: f"{CASOS_UNIDADES[k]}")
+def test_unidades(planilha, k):
+    """A cell's system of units reaches the module: the cell is the module's
+    state in that system, or its refusal."""
+    if not aceita_unidades():
+        pytest.skip("the module aquatab has no keyword unidades")
+    import aquatab
+    funcao, primeiro, a, b, modo, unidades = CASOS_UNIDADES[k]
+    celulas = dict(zip(PROPRIEDADES, planilha["uno"]["celulas"][len(CASOS) + k]))
+    chamar = aquatab.estado if funcao == "estado" else aquatab.estado_par
+    try:
+        estado = chamar(primeiro, a, b, exato=modo == "exato", unidades=unidades)
+    except aquatab.Erro as erro:
+        assert celulas["h"][0] == ERRO_ARGUMENTO
+        assert celulas["mensagem"][2] == str(erro)
+        return
+    assert not estado.nao_convergiu and not estado.fora_da_faixa
+    for propriedade, atributo in ATRIBUTOS.items():
+        assert celulas[propriedade][:2] == (0, float(getattr(estado, atributo))), propriedade
+
+
+def test_unidades_sem_o_modulo_que_as_aceita(planilha):
+    """Before the module knows units, a cell asking for another system is an
+    error saying so, and "bar" (the default) is the plain state."""
+    if aceita_unidades():
+        pytest.skip("the module aquatab has the keyword unidades")
+    for k, caso in enumerate(CASOS_UNIDADES):
+        celulas = dict(zip(PROPRIEDADES, planilha["uno"]["celulas"][len(CASOS) + k]))
+        if caso[-1] == "bar":
+            assert celulas["h"][:2] == (0, float(planilha["cli"][0]["h_kJkg"]))
+        else:
+            assert celulas["h"][0] == ERRO_ARGUMENTO
+            assert "não aceita unidades" in celulas["mensagem"][2]
