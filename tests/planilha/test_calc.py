@@ -17,7 +17,7 @@ import shutil
 import socket
 import subprocess
 import time
-from xml.sax.saxutils import quoteattr
+from xml.sax.saxutils import escape, quoteattr
 
 import pytest
 
@@ -103,12 +103,16 @@ def formula(caso, propriedade):
     return f"of:={ARMAZENADO[funcao]}(" + ";".join(literal(x) for x in argumentos) + ")"
 
 
+def texto(t):
+    return f"<table:table-cell office:value-type=\"string\"><text:p>{escape(t)}</text:p></table:table-cell>"
+
+
 def documento(casos):
-    linhas = ["<table:table-row>" + "".join(
-        f"<table:table-cell office:value-type=\"string\"><text:p>{p}</text:p></table:table-cell>"
-        for p in PROPRIEDADES) + "</table:table-row>"]
+    """The cases' spreadsheet: a row per case, its label in column A, then a
+    formula per property."""
+    linhas = ["<table:table-row>" + "".join(texto(p) for p in ["caso"] + PROPRIEDADES) + "</table:table-row>"]
     for caso in casos + CASOS_UNIDADES:
-        linhas.append("<table:table-row>" + "".join(
+        linhas.append("<table:table-row>" + texto(" ".join(str(x) for x in caso if x)) + "".join(
             f"<table:table-cell table:formula={quoteattr(formula(caso, p))}/>"
             for p in PROPRIEDADES) + "</table:table-row>")
     return ("""<?xml version="1.0" encoding="UTF-8"?>
@@ -251,14 +255,14 @@ def ler_por_uno(escritorio, arquivo):
         doc = desktop.loadComponentFromURL("file://" + arquivo, "_blank", 0, (oculto,))
         folha = doc.Sheets.getByIndex(0)
         celulas = [[(c.getError(), c.getValue(), c.getString())
-                    for c in (folha.getCellByPosition(j, i + 1) for j in range(len(PROPRIEDADES)))]
+                    for c in (folha.getCellByPosition(j + 1, i + 1) for j in range(len(PROPRIEDADES)))]
                    for i in range(len(CASOS) + len(CASOS_UNIDADES))]
 
         # The displayed names, as typed in the formula bar.
         digitadas = {}
         for j, texto in enumerate(['=AQUATAB.PAR("h";"pt";80;480)', '=AQUATAB("h";1;80;480)',
                                    '=AQUATAB("regiao";1;80;480;"exato")']):
-            celula = folha.getCellByPosition(j, len(CASOS) + len(CASOS_UNIDADES) + 2)
+            celula = folha.getCellByPosition(j + 1, len(CASOS) + len(CASOS_UNIDADES) + 2)
             celula.FormulaLocal = texto
             digitadas[texto] = (celula.getError(), celula.getValue(), celula.Formula)
 
@@ -291,7 +295,7 @@ def rotulo(k):
 def test_csv_como_o_calc_mostra(planilha, k):
     """Each cell of the CSV: Err:502 / Err:523, the message's text, or the
     command line's number to Calc's 15 significant digits."""
-    linha_csv = planilha["csv"][k + 1]
+    linha_csv = planilha["csv"][k + 1][1:]
     for j, propriedade in enumerate(PROPRIEDADES):
         tipo, valor = esperado(planilha["cli"][k], propriedade)
         celula = linha_csv[j]
