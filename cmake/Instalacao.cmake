@@ -19,9 +19,9 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/docs/calculation.md
   ${PROJECT_SOURCE_DIR}/docs/accuracy.md
   ${PROJECT_SOURCE_DIR}/docs/window.png
+  ${PROJECT_SOURCE_DIR}/docs/planilha.png
   ${PROJECT_SOURCE_DIR}/docs/aviso.png
   ${PROJECT_SOURCE_DIR}/docs/diagramas.png
-  ${PROJECT_SOURCE_DIR}/docs/planilha.png
   ${PROJECT_SOURCE_DIR}/docs/desenvolvimento.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT docs)
 install(FILES ${PROJECT_SOURCE_DIR}/python/exemplos/dask_estados.py

@@ -16,6 +16,7 @@ import pwd
 import shutil
 import socket
 import subprocess
+import tempfile
 import time
 from xml.sax.saxutils import escape, quoteattr
 
@@ -161,13 +162,19 @@ def esperado(linha, propriedade):
 
 
 class Escritorio:
-    """LibreOffice run for the test: as an unprivileged user when the test runs
-    as root (unopkg refuses to install into a user profile as root)."""
+    """LibreOffice for the test, on a scratch folder holding its profile, the
+    extension, the module and the spreadsheet: run as an unprivileged user when
+    the test runs as root (unopkg refuses to install into a user profile as
+    root), which then reaches nothing of the build tree."""
 
-    def __init__(self, pasta):
+    def __init__(self, pasta, oxt):
         self.pasta = pasta
         self.perfil = os.path.join(pasta, "perfil")
         os.makedirs(self.perfil)
+        self.oxt = shutil.copy(oxt, pasta)
+        import aquatab
+        modulo = os.path.join(pasta, "python")
+        shutil.copytree(os.path.dirname(aquatab.__file__), os.path.join(modulo, "aquatab"))
         self.prefixo = []
         if os.geteuid() == 0:
             ninguem = pwd.getpwnam("nobody")
@@ -176,7 +183,7 @@ class Escritorio:
                     os.chown(nome, ninguem.pw_uid, ninguem.pw_gid)
             self.prefixo = ["setpriv", f"--reuid={ninguem.pw_uid}", f"--regid={ninguem.pw_gid}",
                             "--clear-groups"]
-        self.env = dict(os.environ, HOME=self.perfil, SAL_USE_VCLPLUGIN="svp")
+        self.env = dict(os.environ, HOME=self.perfil, PYTHONPATH=modulo, SAL_USE_VCLPLUGIN="svp")
         self.opcao_perfil = "-env:UserInstallation=file://" + self.perfil
 
     def executar(self, programa, *argumentos, **kw):
@@ -187,33 +194,42 @@ class Escritorio:
 @pytest.fixture(scope="module")
 def planilha():
     """Installs the extension, converts the cases' spreadsheet to CSV and reads
-    its cells through UNO; gives what each step produced."""
-    pasta = ambiente("AQUATAB_PASTA_TESTE")
-    shutil.rmtree(pasta, ignore_errors=True)
-    os.makedirs(pasta)
-    arquivo = os.path.join(pasta, "estados.fods")
-    with open(arquivo, "w", encoding="utf-8") as saida:
-        saida.write(documento(CASOS))
-    escritorio = Escritorio(pasta)
+    its cells through UNO; gives what each step produced. The spreadsheet and
+    its CSV are kept in AQUATAB_PASTA_TESTE."""
+    guardar = ambiente("AQUATAB_PASTA_TESTE")
+    shutil.rmtree(guardar, ignore_errors=True)
+    os.makedirs(guardar)
+    pasta = tempfile.mkdtemp(prefix="aquatab-planilha-")
+    try:
+        escritorio = Escritorio(pasta, ambiente("AQUATAB_OXT"))
+        arquivo = os.path.join(pasta, "estados.fods")
+        with open(arquivo, "w", encoding="utf-8") as saida:
+            saida.write(documento(CASOS))
+        if escritorio.prefixo:
+            shutil.chown(arquivo, "nobody", pwd.getpwnam("nobody").pw_gid)
 
-    inicio = time.monotonic()
-    instalacao = escritorio.executar(ambiente("AQUATAB_UNOPKG"), "add", ambiente("AQUATAB_OXT"))
-    assert instalacao.returncode == 0, instalacao.stderr.decode()
-    instalado = time.monotonic()
+        inicio = time.monotonic()
+        instalacao = escritorio.executar(ambiente("AQUATAB_UNOPKG"), "add", escritorio.oxt)
+        assert instalacao.returncode == 0, instalacao.stderr.decode()
+        instalado = time.monotonic()
 
-    conversao = escritorio.executar(
-        ambiente("AQUATAB_SOFFICE"), "--headless", "--norestore", "--convert-to",
-        "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true,false",
-        "--outdir", pasta, arquivo)
-    texto_csv = os.path.join(pasta, "estados.csv")
-    assert os.path.exists(texto_csv), conversao.stderr.decode()
-    with open(texto_csv, encoding="utf-8", newline="") as entrada:
-        tabela = list(csv.reader(entrada))
-    convertido = time.monotonic()
+        conversao = escritorio.executar(
+            ambiente("AQUATAB_SOFFICE"), "--headless", "--norestore", "--convert-to",
+            "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true,false",
+            "--outdir", pasta, arquivo)
+        texto_csv = os.path.join(pasta, "estados.csv")
+        assert os.path.exists(texto_csv), conversao.stderr.decode()
+        with open(texto_csv, encoding="utf-8", newline="") as entrada:
+            tabela = list(csv.reader(entrada))
+        convertido = time.monotonic()
 
-    celulas = ler_por_uno(escritorio, arquivo)
-    print(f"unopkg add {instalado - inicio:.1f} s, --convert-to csv {convertido - instalado:.1f} s, "
-          f"UNO {time.monotonic() - convertido:.1f} s")
+        celulas = ler_por_uno(escritorio, arquivo)
+        print(f"unopkg add {instalado - inicio:.1f} s, --convert-to csv {convertido - instalado:.1f} s, "
+              f"UNO {time.monotonic() - convertido:.1f} s")
+        for guardado in (arquivo, texto_csv):
+            shutil.copy(guardado, guardar)
+    finally:
+        shutil.rmtree(pasta, ignore_errors=True)
     return {"csv": tabela, "uno": celulas, "cli": lote_cli(ambiente("AQUATAB_CLI"), CASOS)}
 
 
