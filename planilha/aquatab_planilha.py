@@ -163,13 +163,12 @@ def texto_da_mensagem(estado, erro):
 
 def valor_da_celula(propriedade, chamada, argumentos, modo, unidades):
     """The cell's value: a number, or the text of "mensagem"; raises Recusa."""
-    atributo, completo = ler_propriedade(propriedade)
-    exato = ler_modo(modo)
-    sistema = ler_unidades(unidades)
     try:
-        estado, erro = _estado_guardado(chamada, argumentos, exato, completo, sistema)
+        atributo, completo = ler_propriedade(propriedade)
+        estado, erro = _estado_guardado(chamada, argumentos, ler_modo(modo), completo,
+                                        ler_unidades(unidades))
     except Recusa as recusa:
-        if atributo == MENSAGEM:
+        if _texto_opcional(propriedade, "propriedade") == MENSAGEM:
             return recusa.texto
         raise
     if atributo == MENSAGEM:
@@ -183,7 +182,7 @@ def valor_da_celula(propriedade, chamada, argumentos, modo, unidades):
     valor = getattr(estado, atributo)
     if atributo == "regiao":
         return float(valor)
-    if math.isnan(valor):
+    if not math.isfinite(valor):
         raise Recusa(f"A propriedade '{propriedade.strip()}' não é definida neste estado.")
     return valor
 

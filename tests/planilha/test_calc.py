@@ -71,6 +71,17 @@ CASOS_UNIDADES = [
 ATRIBUTOS = {"v": "volume", "t": "temperatura", "p": "pressao", "h": "entalpia",
              "s": "entropia", "regiao": "regiao"}
 
+# Formulas typed into a cell as a user types them (FormulaLocal).
+DIGITADAS = [
+    '=AQUATAB.PAR("h";"pt";80;480)', '=AQUATAB("h";1;80;480)', '=AQUATAB("h";1;80;480;;"bar")',
+    '=AQUATAB("regiao";1;80;480;"exato")',
+    '=AQUATAB("entalpia";1;80;480;"rapido")', '=AQUATAB("mensagem";1;80;480;"rapido")',
+    '=AQUATAB("xyz";1;80;480)',
+    '=AQUATAB.PAR("h";"xx";1;2)', '=AQUATAB.PAR("mensagem";"xx";1;2)',
+    '=AQUATAB.PAR("cp";"px";10;0.5)', '=AQUATAB.PAR("mensagem";"px";10;0.5)',
+    '=SUM(AQUATAB("h";1;180;-50);1)',
+]
+
 NAO_CONVERGIU = "O cálculo não convergiu"
 FORA_DA_FAIXA = "Estado fora da faixa da equação"
 ERRO_ARGUMENTO, ERRO_CONVERGENCIA = 502, 523
@@ -276,11 +287,11 @@ def ler_por_uno(escritorio, arquivo):
 
         # The displayed names, as typed in the formula bar.
         digitadas = {}
-        for j, texto in enumerate(['=AQUATAB.PAR("h";"pt";80;480)', '=AQUATAB("h";1;80;480)',
-                                   '=AQUATAB("regiao";1;80;480;"exato")']):
+        for j, texto in enumerate(DIGITADAS):
             celula = folha.getCellByPosition(j + 1, len(CASOS) + len(CASOS_UNIDADES) + 2)
             celula.FormulaLocal = texto
-            digitadas[texto] = (celula.getError(), celula.getValue(), celula.Formula)
+            digitadas[texto] = (celula.getError(), celula.getValue(), celula.getString(),
+                                celula.Formula)
 
         descricoes = {}
         funcoes = smgr.createInstanceWithContext("com.sun.star.sheet.FunctionDescriptions", ctx)
@@ -356,8 +367,29 @@ def test_nomes_exibidos_com_ponto(planilha):
     h = float(planilha["cli"][0]["h_kJkg"])
     assert digitadas['=AQUATAB.PAR("h";"pt";80;480)'][:2] == (0, h)
     assert digitadas['=AQUATAB("h";1;80;480)'][:2] == (0, h)
+    assert digitadas['=AQUATAB("h";1;80;480;;"bar")'][:2] == (0, h)
     assert digitadas['=AQUATAB("regiao";1;80;480;"exato")'][:2] == (0, 4.0)
-    assert ARMAZENADO["par"] in digitadas['=AQUATAB.PAR("h";"pt";80;480)'][2].upper()
+    assert ARMAZENADO["par"] in digitadas['=AQUATAB.PAR("h";"pt";80;480)'][3].upper()
+
+
+@pytest.mark.parametrize("formula, erro, mensagem", [
+    ('=AQUATAB("entalpia";1;80;480;"rapido")', ERRO_ARGUMENTO,
+     'Modo desconhecido: \'rapido\' (use "padrao" ou "exato").'),
+    ('=AQUATAB("xyz";1;80;480)', ERRO_ARGUMENTO, None),
+    ('=AQUATAB.PAR("h";"xx";1;2)', ERRO_ARGUMENTO,
+     "par desconhecido: 'xx' (use pt, ph, ps, px, tx, hs, tv)"),
+    ('=AQUATAB.PAR("cp";"px";10;0.5)', ERRO_ARGUMENTO, ""),
+    ('=SUM(AQUATAB("h";1;180;-50);1)', ERRO_CONVERGENCIA, None),
+])
+def test_argumentos_recusados(planilha, formula, erro, mensagem):
+    """A wrong argument is an error of its cell, and "mensagem" with the same
+    arguments says what is wrong; an error spreads to the formulas that use it."""
+    digitadas = planilha["uno"]["digitadas"]
+    assert digitadas[formula][0] == erro
+    if mensagem is not None:
+        pedido = formula.replace('("entalpia"', '("mensagem"')
+        pedido = pedido.replace('("h"', '("mensagem"').replace('("cp"', '("mensagem"')
+        assert digitadas[pedido][:3] == (0, 0.0, mensagem)
 
 
 def test_ajuda_do_assistente_de_funcoes(planilha):
