@@ -19,6 +19,7 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/docs/calculation.md
   ${PROJECT_SOURCE_DIR}/docs/accuracy.md
   ${PROJECT_SOURCE_DIR}/docs/window.png
+  ${PROJECT_SOURCE_DIR}/docs/planilha.png
   ${PROJECT_SOURCE_DIR}/docs/aviso.png
   ${PROJECT_SOURCE_DIR}/docs/companheira-1366x768.png
   ${PROJECT_SOURCE_DIR}/docs/companheira-1600x900.png

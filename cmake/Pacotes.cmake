@@ -133,5 +133,11 @@ if(TARGET aquatab)
   set(CPACK_DEBIAN_${P}_PACKAGE_DEPENDS
       "python3 (>= ${maior}.${menor}~), python3 (<< ${maior}.${seguinte}), python3-numpy")
 endif()
+if(TARGET aquatab_oxt)
+  # The functions AQUATAB and AQUATAB.PAR in Calc, over this module.
+  set(CPACK_DEBIAN_${P}_PACKAGE_SUGGESTS "libreoffice-calc | libreoffice-calc-nogui, libreoffice-script-provider-python")
+  string(APPEND CPACK_DEBIAN_${P}_DESCRIPTION "
+With LibreOffice, the Calc functions AQUATAB and AQUATAB.PAR.")
+endif()
 
 include(CPack)
