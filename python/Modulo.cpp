@@ -551,8 +551,7 @@ std::vector<double> Lista(const char* nome, py::handle valores)
 constexpr int PRESSOES_DA_CUPULA = 160;
 constexpr int PASSOS_DO_TOPO_DA_CUPULA = 40;
 
-template <std::size_t N>
-Tabela CalcularTabelaPython(PedidoTabela pedido, const std::array<std::string_view, N>& nomes)
+Tabela CalcularTabelaPython(PedidoTabela pedido)
 {
     std::vector<LinhaTabela> linhas;
     std::string recusa;
@@ -567,8 +566,9 @@ Tabela CalcularTabelaPython(PedidoTabela pedido, const std::array<std::string_vi
     }
     if (!recusa.empty())
         throw py::value_error(recusa);
+    const std::vector<std::string_view> nomes = ColunasDaTabela(pedido.tipo, pedido.completo);
     const std::size_t n = linhas.size();
-    const std::size_t numeros = CamposCalculados(pedido.tipo);
+    const std::size_t numeros = CamposCalculados(pedido.tipo, pedido.completo);
     const bool comRegiao = pedido.tipo == TipoTabela::superaquecido;
     constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
     Tabela tabela;
@@ -595,8 +595,8 @@ Tabela CalcularTabelaPython(PedidoTabela pedido, const std::array<std::string_vi
         tabela.colunas[py::str(std::string(nomes[k]))] = colunas[k];
     if (comRegiao)
         tabela.colunas[py::str(std::string(nomes[colunas.size()]))] = regiao;
-    tabela.colunas[py::str(std::string(nomes[N - 2]))] = Textos(forma, avisos, n);
-    tabela.colunas[py::str(std::string(nomes[N - 1]))] = Textos(forma, erros, n);
+    tabela.colunas[py::str(std::string(nomes[nomes.size() - 2]))] = Textos(forma, avisos, n);
+    tabela.colunas[py::str(std::string(nomes[nomes.size() - 1]))] = Textos(forma, erros, n);
     return tabela;
 }
 
@@ -917,19 +917,25 @@ PYBIND11_MODULE(aquatab, m)
 
     m.def(
         "tabela_saturacao",
-        [](py::object pressoes, py::object temperaturas) {
+        [](py::object pressoes, py::object temperaturas, bool exato, bool completo) {
             PedidoTabela pedido;
             pedido.tipo = TipoTabela::saturacao;
+            pedido.modo = exato ? ModoCalculo::exato : ModoCalculo::padrao;
+            pedido.completo = completo;
             if (!pressoes.is_none())
                 pedido.pressoes = Lista("pressoes", pressoes);
             if (!temperaturas.is_none())
                 pedido.temperaturas = Lista("temperaturas", temperaturas);
-            return CalcularTabelaPython(std::move(pedido), COLUNAS_SATURACAO);
+            return CalcularTabelaPython(std::move(pedido));
         },
-        py::arg("pressoes") = py::none(), py::arg("temperaturas") = py::none(),
-        "tabela_saturacao(pressoes: ArrayLike | None = None, temperaturas: ArrayLike | None = None) -> Tabela\n\n"
+        py::arg("pressoes") = py::none(), py::arg("temperaturas") = py::none(), py::kw_only(),
+        py::arg("exato") = false, py::arg("completo") = false,
+        "tabela_saturacao(pressoes: ArrayLike | None = None, temperaturas: ArrayLike | None = None, *, exato: bool = "
+        "False, completo: bool = False) -> Tabela\n\n"
         "A tabela de saturação por pressão (bar) ou por temperatura (°C), uma das duas: as colunas de\n"
-        "aquatab-cli tabela saturacao. Uma linha que falha tem NaN nos números e a mensagem em erro.");
+        "aquatab-cli tabela saturacao. Uma linha que falha tem NaN nos números e a mensagem em erro.\n"
+        "completo=True: as colunas de --completo (cp, w, mu, lambda e Prandtl de cada fase, sigma);\n"
+        "exato=True: o modo exato, com temperaturas até 374,136 °C.");
 
     m.def(
         "cupula",
@@ -974,7 +980,7 @@ PYBIND11_MODULE(aquatab, m)
             pedido.modo = exato ? ModoCalculo::exato : ModoCalculo::padrao;
             pedido.pressoes = Lista("pressoes", pressoes);
             pedido.temperaturas = Lista("temperaturas", temperaturas);
-            return CalcularTabelaPython(std::move(pedido), COLUNAS_SUPERAQUECIDO);
+            return CalcularTabelaPython(std::move(pedido));
         },
         py::arg("pressoes"), py::arg("temperaturas"), py::kw_only(), py::arg("exato") = false,
         "tabela_superaquecido(pressoes: ArrayLike, temperaturas: ArrayLike, *, exato: bool = False) -> Tabela\n\n"

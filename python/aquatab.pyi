@@ -262,9 +262,12 @@ def estado_par(par: str, a: float, b: float, *, exato: bool = False, completo: b
 def estado_par(par: str, a: ArrayLike, b: ArrayLike, *, exato: bool = False,
                completo: bool = False) -> Estado | Estados: ...
 
-def tabela_saturacao(pressoes: ArrayLike | None = None, temperaturas: ArrayLike | None = None) -> Tabela:
+def tabela_saturacao(pressoes: ArrayLike | None = None, temperaturas: ArrayLike | None = None, *,
+                     exato: bool = False, completo: bool = False) -> Tabela:
     """A tabela de saturação por pressão (bar) ou por temperatura (°C), uma das duas,
-    com as colunas de aquatab-cli tabela saturacao."""
+    com as colunas de aquatab-cli tabela saturacao. completo=True: as colunas de
+    --completo (cp, w, mu, lambda e Prandtl de cada fase, sigma); exato=True: o modo
+    exato, com temperaturas até 374,136 °C."""
 
 def cupula() -> Tabela:
     """A cúpula de saturação do ponto triplo ao ponto crítico da própria equação (a última linha)."""

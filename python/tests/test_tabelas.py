@@ -47,7 +47,12 @@ def normalizadas(linhas):
      lambda: aquatab.tabela_saturacao(temperaturas=np.arange(0.01, 361, 60))),
     (["superaquecido", "--pressoes", "1,100", "--temperaturas", "0,50,300,1300"],
      lambda: aquatab.tabela_superaquecido([1, 100], [0, 50, 300, 1300])),
-], ids=["saturation by pressure", "saturation by temperature", "single phases"])
+    (["saturacao", "--pressoes", "0.006109,10,190", "--completo"],
+     lambda: aquatab.tabela_saturacao(pressoes=[0.006109, 10, 190], completo=True)),
+    (["saturacao", "--temperaturas", "100,370,374.136", "--completo", "--exato"],
+     lambda: aquatab.tabela_saturacao(temperaturas=[100, 370, 374.136], completo=True, exato=True)),
+], ids=["saturation by pressure", "saturation by temperature", "single phases", "saturation with the further "
+        "columns", "exact saturation with the further columns"])
 def test_the_tables_are_the_command_lines(cli, argumentos, chamada):
     if "200" in argumentos[-1]:
         # A pressure outside the table's range refuses the whole table, in both.
