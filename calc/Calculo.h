@@ -128,6 +128,15 @@ Pedido PedidoDeNumeros(Par par, double a, double b, ModoCalculo modo = ModoCalcu
 Pedido PedidoDeOpcao(int32_t opcao, double pressaoBar, double valor, ModoCalculo modo = ModoCalculo::padrao,
                      bool completo = false);
 
+// The same from extended numbers in the window's units (pressure in bar, v
+// in m3/kg), as a front end converts them from other units: each rounded
+// once on storing, then the caps. The option's form takes any integer, as
+// PedidoDeOpcao does; ErroConversao for a value that is not finite.
+Pedido PedidoDeValores(Par par, long double a, long double b, ModoCalculo modo = ModoCalculo::padrao,
+                       bool completo = false);
+Pedido PedidoDeValoresDaOpcao(int32_t opcao, long double pressaoBar, long double valor,
+                              ModoCalculo modo = ModoCalculo::padrao, bool completo = false);
+
 // The given pressure (bar) and the given second value of a request in the
 // window's units, as computed (after the caps); v in m3/kg.
 std::array<double, 2> DadosDoPedido(const Pedido& pedido);

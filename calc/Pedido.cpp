@@ -1,6 +1,7 @@
 // The requests of every front end, from texts or numbers in the window's units.
 #include <array>
 #include <charconv>
+#include <cmath>
 
 #include "calc/Calculo.h"
 #include "calc/ErroUso.h"
@@ -55,6 +56,13 @@ std::array<char, 32> TextoMaisCurto(double valor)
     std::array<char, 32> texto{};  // the shortest form of a double is at most 24 characters
     std::to_chars(texto.data(), texto.data() + texto.size() - 1, valor);
     return texto;
+}
+
+// A value computed in extended precision is refused as its double would be.
+void RecusarNaoFinitoLongo(long double valor)
+{
+    if (!std::isfinite(valor))
+        RecusarNaoFinito(static_cast<double>(valor));
 }
 
 Pedido Novo(Par par, int32_t opcao, ModoCalculo modo, bool completo)
@@ -145,6 +153,31 @@ Pedido PedidoDeNumeros(Par par, double a, double b, ModoCalculo modo, bool compl
         return PedidoDeOpcao(opcao, a, b, modo, completo);
     Pedido pedido = Novo(par, 0, modo, completo);
     GuardarDoPar(pedido, a, b);
+    return pedido;
+}
+
+Pedido PedidoDeValoresDaOpcao(int32_t opcao, long double pressaoBar, long double valor, ModoCalculo modo,
+                              bool completo)
+{
+    RecusarNaoFinitoLongo(pressaoBar);
+    RecusarNaoFinitoLongo(valor);
+    Pedido pedido = Novo(ParDaOpcao(opcao), opcao, modo, completo);
+    GuardarPressao(pedido, pressaoBar);
+    GuardarValorDaOpcao(pedido, ArmazenarDouble(valor));
+    return pedido;
+}
+
+Pedido PedidoDeValores(Par par, long double a, long double b, ModoCalculo modo, bool completo)
+{
+    VerificarModo(par, modo);
+    if (const int32_t opcao = OpcaoDoPar(par); opcao != 0)
+        return PedidoDeValoresDaOpcao(opcao, a, b, modo, completo);
+    RecusarNaoFinitoLongo(a);
+    RecusarNaoFinitoLongo(b);
+    Pedido pedido = Novo(par, 0, modo, completo);
+    const std::array<int, 2> slots = SlotsDoPar(par, 0);
+    pedido.registro[slots[0]] = ArmazenarDouble(a);
+    pedido.registro[slots[1]] = ArmazenarDouble(slots[1] == slot::v ? b * CM3G_POR_M3KG : b);
     return pedido;
 }
 
