@@ -415,6 +415,8 @@ Unidades UnidadesDe(py::handle nome, bool manometrica, py::handle pressaoAtmosfe
         throw py::type_error("unidades deve ser um texto (bar, si, kpa ou eua), não " + TipoDe(nome));
     long double atmosferica = std::numeric_limits<long double>::quiet_NaN();  // the standard atmosphere
     if (!pressaoAtmosferica.is_none()) {
+        if (!manometrica)
+            throw py::value_error("pressao_atmosferica só vale com manometrica=True");
         if (PyBool_Check(pressaoAtmosferica.ptr()) || !PyNumber_Check(pressaoAtmosferica.ptr()) ||
             PyComplex_Check(pressaoAtmosferica.ptr()))
             throw py::type_error("pressao_atmosferica deve ser um número, não " + TipoDe(pressaoAtmosferica));
