@@ -69,7 +69,7 @@ void Acrescentar(std::string& texto, std::string_view parte)
 void Falhar(ResultadoElemento& r, ResultadoElemento::Falha falha, const std::exception& erro, const Unidades& u)
 {
     r.falha = falha;
-    r.mensagem = MensagemNasUnidades(TextoCaixaErro(erro.what()), u);
+    r.mensagem = TextoCaixaErro(MensagemNasUnidades(erro.what(), u));
     r.valores.fill(std::numeric_limits<double>::quiet_NaN());
     r.completos.fill(std::numeric_limits<double>::quiet_NaN());
 }
