@@ -413,6 +413,8 @@ Unidades UnidadesDe(py::handle nome, bool manometrica, py::handle pressaoAtmosfe
 {
     if (!PyUnicode_Check(nome.ptr()))
         throw py::type_error("unidades deve ser um texto (bar, si, kpa ou eua), não " + TipoDe(nome));
+    if (!manometrica && pressaoAtmosferica.is_none() && PyUnicode_CompareWithASCIIString(nome.ptr(), "bar") == 0)
+        return Unidades{};  // the window's, the common case, without a text copied
     long double atmosferica = std::numeric_limits<long double>::quiet_NaN();  // the standard atmosphere
     if (!pressaoAtmosferica.is_none()) {
         if (!manometrica)
