@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 
 #include "calc/Csv.h"
 #include "calc/Propriedades.h"
@@ -173,26 +174,29 @@ std::vector<double> LerIntervalo(std::string_view lista)
 
 // The value and its range with the decimal point of the lists, whatever the
 // regional separator.
-[[noreturn]] void RecusarValor(std::string_view nome, double valor, std::string_view faixa)
+// The value as given, its range in the request's units.
+[[noreturn]] void RecusarValor(std::string_view nome, double valor, std::string_view faixa, const Unidades& unidades)
 {
     std::string texto;
     AcrescentarNumeroCsv(texto, valor);
-    throw ErroUso(std::string(nome) + " " + texto + " fora da faixa da tabela (" + std::string(faixa) + ")");
+    throw ErroUso(std::string(nome) + " " + texto + " fora da faixa da tabela (" +
+                  MensagemNasUnidades(faixa, unidades) + ")");
 }
 
 // The pressures of the mode's range: to 190 bar, or in the exact mode to 1000 bar.
-void ValidarPressao(double pressaoBar, ModoCalculo modo)
+void ValidarPressao(double pressao, ModoCalculo modo, const Unidades& unidades)
 {
     const bool exato = modo == ModoCalculo::exato;
     bool aceita = false;
     try {
-        const Pedido pedido = PedidoDeNumeros(Par::px, pressaoBar, 0.0, modo);
+        const Pedido pedido = PedidoDeNumerosNasUnidades(Par::px, pressao, 0.0, unidades, modo);
         aceita = !pedido.pressaoLimitada && pedido.registro[slot::p] >= faixa::P_MINIMA &&
                  pedido.registro[slot::p] <= (exato ? faixa::P_MAXIMA_EXATA : faixa::P_MAXIMA);
     } catch (const Erro&) {
     }
     if (!aceita)
-        RecusarValor("Pressão", pressaoBar, exato ? "de 0.006109 a 1000 bar no modo exato" : "de 0.006109 a 190 bar");
+        RecusarValor("Pressão", pressao, exato ? "de 0.006109 a 1000 bar no modo exato" : "de 0.006109 a 190 bar",
+                     unidades);
 }
 
 // ============================================================================
@@ -258,6 +262,36 @@ std::string ValorDado(double valor, char separador)
     return saida;
 }
 
+constexpr std::string_view SEM_UNIDADE = "-";  // the unit line of a dimensionless column
+
+// The quantity of each column of a table before aviso (the region last, dimensionless).
+std::vector<Grandeza> GrandezasDaTabela(TipoTabela tipo, bool completo)
+{
+    using G = Grandeza;
+    if (tipo == TipoTabela::superaquecido)
+        return {G::pressao, G::temperatura, G::volume, G::energia, G::energia, G::entropia, G::energia,
+                G::adimensional, G::adimensional};
+    std::vector<Grandeza> g = {G::pressao, G::temperatura, G::volume,  G::volume,   G::energia, G::energia,
+                               G::energia, G::energia,     G::energia, G::entropia, G::entropia};
+    if (completo)
+        g.insert(g.end(), {G::entropia, G::entropia, G::velocidade, G::velocidade, G::viscosidade, G::viscosidade,
+                           G::condutividade, G::condutividade, G::adimensional, G::adimensional,
+                           G::tensaoSuperficial});
+    return g;
+}
+
+// A row's computed numbers (in the window's units) into the request's; the
+// given columns come first in the table, so the numbers' quantities start after them.
+void ConverterNumeros(std::vector<double>& numeros, const PedidoTabela& pedido)
+{
+    if (SaoAsDaJanela(pedido.unidades))
+        return;
+    constexpr std::size_t DADOS = 2;
+    const std::vector<Grandeza> grandezas = GrandezasDaTabela(pedido.tipo, pedido.completo);
+    for (std::size_t i = 0; i < numeros.size(); ++i)
+        numeros[i] = static_cast<double>(DaJanela(grandezas[DADOS + i], numeros[i], pedido.unidades));
+}
+
 // What each table puts in its columns.
 struct Colunas {
     std::vector<std::string_view> nomes;     // text: first header line
@@ -298,7 +332,7 @@ public:
     void Cabecalho()
     {
         if (pedido_.formato == FormatoTabela::csv) {
-            for (const std::string_view nome : ColunasDaTabela(pedido_.tipo, pedido_.completo)) {
+            for (const std::string& nome : ColunasDaTabela(pedido_.tipo, pedido_.completo, pedido_.unidades)) {
                 if (!saida_.empty())
                     saida_ += ',';
                 saida_ += nome;
@@ -307,7 +341,15 @@ public:
             return;
         }
         const Colunas& colunas = ColunasTexto(pedido_.tipo, pedido_.completo);
-        for (const auto* linha : {&colunas.nomes, &colunas.unidades}) {
+        std::vector<std::string_view> unidades = colunas.unidades;
+        if (!SaoAsDaJanela(pedido_.unidades)) {
+            const std::vector<Grandeza> grandezas = GrandezasDaTabela(pedido_.tipo, pedido_.completo);
+            for (std::size_t i = 0; i < unidades.size(); ++i) {
+                const std::string_view simbolo = SimboloDaUnidade(grandezas[i], pedido_.unidades);
+                unidades[i] = simbolo.empty() ? SEM_UNIDADE : simbolo;
+            }
+        }
+        for (const std::vector<std::string_view>* linha : {&colunas.nomes, &std::as_const(unidades)}) {
             std::string texto;
             for (const std::string_view nome : *linha)
                 AcrescentarColuna(texto, nome);
@@ -414,11 +456,15 @@ void TabelaSaturacao(const PedidoTabela& pedido, const std::function<void(const 
         r.falhou = false;
         r.erro.clear();
         try {
-            const LinhaSaturacao l = porPressao ? LinhaSaturacaoPorPressao(valor, pedido.modo, pedido.completo)
-                                                : LinhaSaturacaoPorTemperatura(valor, pedido.modo, pedido.completo);
+            const Unidades& u = pedido.unidades;
+            const LinhaSaturacao l = porPressao
+                                         ? LinhaSaturacaoPorPressao(valor, pedido.modo, pedido.completo, u)
+                                         : LinhaSaturacaoPorTemperatura(valor, pedido.modo, pedido.completo, u);
             const EstadoJanela& L = l.liquido.estado;
             const EstadoJanela& V = l.vapor.estado;
-            r.dados = {l.pressao, l.temperatura};
+            // The given value as given, the one found in the request's units.
+            r.dados = {porPressao ? valor : static_cast<double>(DaJanela(Grandeza::pressao, l.pressao, u)),
+                       porPressao ? static_cast<double>(DaJanela(Grandeza::temperatura, l.temperatura, u)) : valor};
             r.numeros = {static_cast<double>(L.volume),   static_cast<double>(V.volume),
                          static_cast<double>(L.energia),  static_cast<double>(V.energia),
                          static_cast<double>(L.entalpia), static_cast<double>(V.entalpia - L.entalpia),
@@ -426,8 +472,9 @@ void TabelaSaturacao(const PedidoTabela& pedido, const std::function<void(const 
                          static_cast<double>(V.entropia)};
             if (pedido.completo)
                 AcrescentarCompletas(r.numeros, l, pedido.modo);
+            ConverterNumeros(r.numeros, pedido);
             r.regiao = 0;
-            r.aviso = avisos.Texto({&l.liquido, &l.vapor});
+            r.aviso = MensagemNasUnidades(avisos.Texto({&l.liquido, &l.vapor}), u);
         } catch (const Erro& erro) {
             // The other given column of a failed row is unknown: it stays empty.
             r.dados = {porPressao ? std::optional<double>(valor) : std::nullopt,
@@ -436,7 +483,7 @@ void TabelaSaturacao(const PedidoTabela& pedido, const std::function<void(const 
             r.regiao = 0;
             r.falhou = true;
             r.aviso = avisos.Linhas();
-            r.erro = TextoCaixaErro(erro.what());
+            r.erro = TextoCaixaErro(MensagemNasUnidades(erro.what(), pedido.unidades));
         }
         linha(r);
     }
@@ -453,19 +500,21 @@ void TabelaSuperaquecido(const PedidoTabela& pedido, const std::function<void(co
             r.falhou = false;
             r.erro.clear();
             try {
-                const Resposta resposta = Calcular(PedidoDeNumeros(Par::pt, p, t, pedido.modo));
+                const Resposta resposta =
+                    Calcular(PedidoDeNumerosNasUnidades(Par::pt, p, t, pedido.unidades, pedido.modo));
                 const EstadoJanela& e = resposta.estado;
                 r.numeros = {static_cast<double>(e.volume),   static_cast<double>(e.energia),
                              static_cast<double>(e.entalpia), static_cast<double>(e.entropia),
                              static_cast<double>(e.exergia),  static_cast<double>(e.metatitulo)};
+                ConverterNumeros(r.numeros, pedido);
                 r.regiao = e.regiao;
-                r.aviso = avisos.Texto({&resposta});
+                r.aviso = MensagemNasUnidades(avisos.Texto({&resposta}), pedido.unidades);
             } catch (const Erro& erro) {
                 r.numeros.clear();
                 r.regiao = 0;
                 r.falhou = true;
                 r.aviso = avisos.Linhas();
-                r.erro = TextoCaixaErro(erro.what());
+                r.erro = TextoCaixaErro(MensagemNasUnidades(erro.what(), pedido.unidades));
             }
             linha(r);
         }
@@ -534,19 +583,22 @@ void ValidarPedidoTabela(const PedidoTabela& pedido)
     }
     if (linhas > LINHAS_MAXIMAS)
         throw ErroUso("Tabela de " + std::to_string(linhas) + " linhas: o máximo é " + std::to_string(LINHAS_MAXIMAS));
+    const Unidades& u = pedido.unidades;
     for (const double p : pedido.pressoes)
-        ValidarPressao(p, pedido.modo);
-    for (const double t : pedido.temperaturas) {
+        ValidarPressao(p, pedido.modo, u);
+    for (const double dada : pedido.temperaturas) {
+        const double t = static_cast<double>(ParaJanela(Grandeza::temperatura, dada, u));
         if (pedido.tipo == TipoTabela::saturacao && pedido.modo == ModoCalculo::exato) {
             // The rows beyond the saturated phases (373.99 C) fail with the driver's message.
             if (!(t >= faixa::T_MINIMA && t <= faixa::T_CRITICA))
-                RecusarValor("Temperatura", t, "de 0.01 a 374.136 °C no modo exato");
+                RecusarValor("Temperatura", dada, "de 0.01 a 374.136 °C no modo exato", u);
         } else if (pedido.tipo == TipoTabela::saturacao) {
             double p;
             if (!PressaoSaturacao(t, p))
-                RecusarValor("Temperatura", t, "de 0.01 a 361.54 °C, pressões de saturação do ponto triplo a 190 bar");
+                RecusarValor("Temperatura", dada, "de 0.01 a 361.54 °C, pressões de saturação do ponto triplo a 190 bar",
+                             u);
         } else if (!(t >= faixa::T_MINIMA && t <= faixa::T_MAXIMA)) {
-            RecusarValor("Temperatura", t, "de 0 a 1300 °C");
+            RecusarValor("Temperatura", dada, "de 0 a 1300 °C", u);
         }
     }
 }
@@ -554,11 +606,12 @@ void ValidarPedidoTabela(const PedidoTabela& pedido)
 PedidoTabela LerPedidoTabela(std::string_view tipo, std::optional<std::string_view> pressoes,
                              std::optional<std::string_view> temperaturas,
                              std::optional<std::string_view> formato, char separador, bool completo,
-                             ModoCalculo modo)
+                             ModoCalculo modo, const Unidades& unidades)
 {
     PedidoTabela pedido;
     pedido.completo = completo;
     pedido.modo = modo;
+    pedido.unidades = unidades;
     pedido.tipo = LerTipoTabela(tipo);
     if (pressoes)
         pedido.pressoes = LerLista(*pressoes);
@@ -571,18 +624,23 @@ PedidoTabela LerPedidoTabela(std::string_view tipo, std::optional<std::string_vi
     return pedido;
 }
 
-LinhaSaturacao LinhaSaturacaoPorPressao(double pressaoBar, ModoCalculo modo, bool completo)
+LinhaSaturacao LinhaSaturacaoPorPressao(double pressao, ModoCalculo modo, bool completo, const Unidades& unidades)
 {
-    LinhaSaturacao linha{pressaoBar, 0.0, Calcular(PedidoDeNumeros(Par::px, pressaoBar, 0.0, modo, completo)),
-                         Calcular(PedidoDeNumeros(Par::px, pressaoBar, 1.0, modo, completo))};
+    const double pressaoBar =
+        SaoAsDaJanela(unidades) ? pressao : static_cast<double>(ParaJanela(Grandeza::pressao, pressao, unidades));
+    LinhaSaturacao linha{pressaoBar, 0.0,
+                         Calcular(PedidoDeNumerosNasUnidades(Par::px, pressao, 0.0, unidades, modo, completo)),
+                         Calcular(PedidoDeNumerosNasUnidades(Par::px, pressao, 1.0, unidades, modo, completo))};
     linha.temperatura = static_cast<double>(linha.liquido.estado.temperatura);
     return linha;
 }
 
-LinhaSaturacao LinhaSaturacaoPorTemperatura(double temperatura, ModoCalculo modo, bool completo)
+LinhaSaturacao LinhaSaturacaoPorTemperatura(double dada, ModoCalculo modo, bool completo, const Unidades& unidades)
 {
-    LinhaSaturacao linha{0.0, temperatura, Calcular(PedidoDeNumeros(Par::tx, temperatura, 0.0, modo, completo)),
-                         Calcular(PedidoDeNumeros(Par::tx, temperatura, 1.0, modo, completo))};
+    const Pedido liquido = PedidoDeNumerosNasUnidades(Par::tx, dada, 0.0, unidades, modo, completo);
+    const double temperatura = liquido.registro[slot::t];
+    LinhaSaturacao linha{0.0, temperatura, Calcular(liquido),
+                         Calcular(PedidoDeNumerosNasUnidades(Par::tx, dada, 1.0, unidades, modo, completo))};
     double p;
     if (!PressaoSaturacao(temperatura, p))
         RESPSAT(temperatura, 0.0, p);  // beyond 190 bar, in the exact mode
@@ -623,6 +681,17 @@ std::size_t CamposCalculados(TipoTabela tipo, bool completo)
 {
     constexpr std::size_t DADOS_E_FINAIS = 4;  // p, t, aviso, erro
     return ColunasDaTabela(tipo, completo).size() - DADOS_E_FINAIS;
+}
+
+std::vector<std::string> ColunasDaTabela(TipoTabela tipo, bool completo, const Unidades& unidades)
+{
+    const std::vector<std::string_view> naJanela = ColunasDaTabela(tipo, completo);
+    const std::vector<Grandeza> grandezas = GrandezasDaTabela(tipo, completo);
+    std::vector<std::string> nomes;
+    for (std::size_t i = 0; i < naJanela.size(); ++i)
+        nomes.push_back(i < grandezas.size() ? NomeDaColuna(naJanela[i], grandezas[i], unidades)
+                                             : std::string(naJanela[i]));
+    return nomes;
 }
 
 std::vector<std::string_view> ColunasDaTabela(TipoTabela tipo, bool completo)

@@ -10,6 +10,7 @@
 
 #include "calc/Calculo.h"
 #include "calc/ErroUso.h"
+#include "calc/Unidades.h"
 
 // Steam tables in the window's units: the saturation table by pressure or by
 // temperature, and the table of single-phase states (compressed liquid,
@@ -42,6 +43,9 @@ struct PedidoTabela {
     char separador = '.';              // decimal separator of the text format (CSV: always '.')
     ModoCalculo modo = ModoCalculo::padrao;
     bool completo = false;             // the saturation table's further columns
+    // The units of the lists above (as given), of every column and of the
+    // limits the messages name; the rows are computed in the window's units.
+    Unidades unidades = {};
 };
 
 // Raises ErroUso for a request that cannot give a table: the saturation table
@@ -58,7 +62,7 @@ void ValidarPedidoTabela(const PedidoTabela& pedido);
 PedidoTabela LerPedidoTabela(std::string_view tipo, std::optional<std::string_view> pressoes,
                              std::optional<std::string_view> temperaturas,
                              std::optional<std::string_view> formato, char separador, bool completo = false,
-                             ModoCalculo modo = ModoCalculo::padrao);
+                             ModoCalculo modo = ModoCalculo::padrao, const Unidades& unidades = {});
 
 // The columns of the two tables (CSV names), each row ending in the warnings
 // and the error of the row.
@@ -84,18 +88,20 @@ struct LinhaSaturacao {
     Resposta vapor;
 };
 
-// The row at a pressure (bar) or a temperature (C); raises the errors of the
+// The row at a pressure (bar) or a temperature (C), or at one given in
+// `unidades` (the row still in the window's units); raises the errors of the
 // pairs px and tx.
 // With completo, both states carry their further properties.
 LinhaSaturacao LinhaSaturacaoPorPressao(double pressaoBar, ModoCalculo modo = ModoCalculo::padrao,
-                                        bool completo = false);
+                                        bool completo = false, const Unidades& unidades = {});
 LinhaSaturacao LinhaSaturacaoPorTemperatura(double temperatura, ModoCalculo modo = ModoCalculo::padrao,
-                                            bool completo = false);
+                                            bool completo = false, const Unidades& unidades = {});
 
 // One row of a table as computed: the given values, then (unless it failed)
 // the numbers of the columns between them and aviso in order, the region
 // apart (the table of single phases; 0 otherwise), the row's warnings and,
 // when it failed, its error.
+// Its values in the request's units.
 struct LinhaTabela {
     std::array<std::optional<double>, 2> dados;  // p (bar) and t (C); an unknown one empty
     std::vector<double> numeros;
@@ -110,6 +116,8 @@ std::size_t CamposCalculados(TipoTabela tipo, bool completo = false);
 
 // The names of a table's columns (CSV), in order.
 std::vector<std::string_view> ColunasDaTabela(TipoTabela tipo, bool completo = false);
+// The same in the chosen units ("p_psia", "v_l_ft3lbm").
+std::vector<std::string> ColunasDaTabela(TipoTabela tipo, bool completo, const Unidades& unidades);
 
 // What a table held.
 struct ResumoTabela {

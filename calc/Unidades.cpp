@@ -40,6 +40,9 @@ constexpr long double KPA_POR_BAR = 100.0L;      // kPa/bar
 constexpr long double MICRO = 1e6L;              // µPa s per Pa s
 constexpr long double MILI = 1e3L;               // mW per W
 
+// Relative: a few roundings of a double (2^-53 each).
+constexpr long double ARREDONDAMENTO_DA_PRESSAO = 0x1p-50L;
+
 // A value in the chosen unit into the window's:
 // janela = (escolhido - zero) * num / den (+ the atmospheric pressure for a gauge pressure).
 // Kept as a quotient so that the exact cases (212 F, 2372 F) stay exact.
@@ -196,6 +199,8 @@ Unidades FazerUnidades(SistemaUnidades sistema, bool manometrica, long double pr
 
 long double ParaJanela(Grandeza grandeza, long double valor, const Unidades& unidades)
 {
+    if (SaoAsDaJanela(unidades))
+        return valor;  // as it is, a -0 too
     const Fator f = FatorDe(grandeza, unidades.sistema);
     long double janela = (valor - f.zero) * f.num / f.den;
     if (grandeza == Grandeza::pressao && unidades.manometrica)
@@ -205,10 +210,17 @@ long double ParaJanela(Grandeza grandeza, long double valor, const Unidades& uni
 
 long double DaJanela(Grandeza grandeza, long double valor, const Unidades& unidades)
 {
-    if (grandeza == Grandeza::pressao && unidades.manometrica)
-        valor -= unidades.pressaoAtmosfericaBar;
+    if (SaoAsDaJanela(unidades))
+        return valor;
+    if (grandeza == Grandeza::pressao && unidades.manometrica) {
+        // An absolute pressure is known to the rounding of its double: a
+        // difference from the atmosphere below that is rounding, not pressure.
+        const long double manometrica = valor - unidades.pressaoAtmosfericaBar;
+        valor = std::fabs(manometrica) <= ARREDONDAMENTO_DA_PRESSAO * std::fabs(valor) ? 0.0L : manometrica;
+    }
     const Fator f = FatorDe(grandeza, unidades.sistema);
-    return valor * f.den / f.num + f.zero;
+    const long double escolhido = valor * f.den / f.num;
+    return f.zero != 0.0L ? escolhido + f.zero : escolhido;
 }
 
 std::string_view SimboloDaUnidade(Grandeza grandeza, const Unidades& unidades)
@@ -231,6 +243,15 @@ std::string NomeDaColuna(std::string_view nomeNaJanela, Grandeza grandeza, const
     return nome.append(SufixoDaColuna(grandeza, unidades));
 }
 
+std::string RotuloNasUnidades(std::string_view rotulo, Grandeza grandeza, const Unidades& unidades)
+{
+    const std::string_view simbolo = SimboloDaUnidade(grandeza, unidades);
+    const std::size_t parentese = rotulo.rfind(" (");
+    if (SaoAsDaJanela(unidades) || simbolo.empty() || parentese == std::string_view::npos)
+        return std::string(rotulo);
+    return std::string(rotulo.substr(0, parentese)) + " (" + std::string(simbolo) + ")";
+}
+
 // ============================================================================
 // Messages
 // ============================================================================
@@ -243,6 +264,7 @@ struct NumeroNaMensagem {
     std::size_t fim = 0;
     long double valor = 0.0L;
     char separador = ',';
+    bool temSeparador = false;
     int algarismos = 0;
     std::optional<Grandeza> grandeza;  // pressao (bar), temperatura (C); diferenca: a difference in K
     bool diferenca = false;
@@ -277,6 +299,7 @@ std::vector<NumeroNaMensagem> NumerosDa(std::string_view m)
             ++i;
         if (i + 1 < m.size() && (m[i] == ',' || m[i] == '.') && Digito(m[i + 1])) {
             n.separador = m[i];
+            n.temSeparador = true;
             ++i;
             while (i < m.size() && Digito(m[i]))
                 ++i;
@@ -332,6 +355,16 @@ std::string MensagemNasUnidades(std::string_view m, const Unidades& unidades)
     if (SaoAsDaJanela(unidades))
         return std::string(m);
     std::vector<NumeroNaMensagem> numeros = NumerosDa(m);
+    // A whole number is written with the separator of the message's other numbers.
+    char separador = ',';
+    for (const NumeroNaMensagem& n : numeros)
+        if (n.temSeparador) {
+            separador = n.separador;
+            break;
+        }
+    for (NumeroNaMensagem& n : numeros)
+        if (!n.temSeparador)
+            n.separador = separador;
     // From the last to the first, so that in "de 0,01 a 361,54 °C" and
     // "entre 220,50 e 220,88 bar" the first number takes the unit of the second.
     for (std::size_t k = numeros.size(); k-- > 0;) {
@@ -471,6 +504,8 @@ Pedido PedidoDeOpcaoNasUnidades(int32_t opcao, double pressao, double valor, con
 EstadoJanela EstadoNasUnidades(const EstadoJanela& estado, const Unidades& unidades)
 {
     EstadoJanela saida = estado;
+    if (SaoAsDaJanela(unidades))
+        return saida;
     saida.pressao = DaJanela(Grandeza::pressao, estado.pressao, unidades);
     saida.temperatura = DaJanela(Grandeza::temperatura, estado.temperatura, unidades);
     saida.entalpia = DaJanela(Grandeza::energia, estado.entalpia, unidades);
@@ -491,6 +526,8 @@ const std::array<Grandeza, NUMERO_DE_COMPLETAS> GRANDEZAS_COMPLETAS = {
 PropriedadesCompletas CompletasNasUnidades(const PropriedadesCompletas& c, const Unidades& unidades)
 {
     PropriedadesCompletas s = c;
+    if (SaoAsDaJanela(unidades))
+        return s;
     const auto converter = [&](double& valor, Grandeza g) {
         valor = static_cast<double>(DaJanela(g, valor, unidades));
     };
@@ -513,6 +550,24 @@ PropriedadesCompletas CompletasNasUnidades(const PropriedadesCompletas& c, const
     return s;
 }
 
+std::array<std::string, COLUNAS_ENTRADA.size()> ColunasEntrada(const Unidades& unidades)
+{
+    // opcao, pressao_bar, valor: the value's unit is the option's, row by row.
+    return {std::string(COLUNAS_ENTRADA[0]), NomeDaColuna(COLUNAS_ENTRADA[1], Grandeza::pressao, unidades),
+            std::string(COLUNAS_ENTRADA[2])};
+}
+
+std::array<std::string, COLUNAS_ESTADO.size()> ColunasEstado(const Unidades& unidades)
+{
+    constexpr std::array<Grandeza, COLUNAS_ESTADO.size()> grandezas = {
+        Grandeza::volume,  Grandeza::temperatura, Grandeza::pressao,      Grandeza::energia,     Grandeza::energia,
+        Grandeza::entropia, Grandeza::energia,    Grandeza::adimensional, Grandeza::adimensional};
+    std::array<std::string, COLUNAS_ESTADO.size()> colunas;
+    for (std::size_t i = 0; i < colunas.size(); ++i)
+        colunas[i] = NomeDaColuna(COLUNAS_ESTADO[i], grandezas[i], unidades);
+    return colunas;
+}
+
 std::array<std::string, NUMERO_DE_COMPLETAS> ColunasCompletas(const Unidades& unidades)
 {
     std::array<std::string, NUMERO_DE_COMPLETAS> colunas;
@@ -524,13 +579,7 @@ std::array<std::string, NUMERO_DE_COMPLETAS> ColunasCompletas(const Unidades& un
 std::array<std::string, NUMERO_DE_COMPLETAS> RotulosCompletos(const Unidades& unidades)
 {
     std::array<std::string, NUMERO_DE_COMPLETAS> rotulos;
-    for (std::size_t i = 0; i < rotulos.size(); ++i) {
-        const std::string_view rotulo = ROTULOS_COMPLETOS[i];
-        const std::string_view simbolo = SimboloDaUnidade(GRANDEZAS_COMPLETAS[i], unidades);
-        if (SaoAsDaJanela(unidades) || simbolo.empty())
-            rotulos[i] = std::string(rotulo);
-        else
-            rotulos[i] = std::string(rotulo.substr(0, rotulo.rfind(" ("))) + " (" + std::string(simbolo) + ")";
-    }
+    for (std::size_t i = 0; i < rotulos.size(); ++i)
+        rotulos[i] = RotuloNasUnidades(ROTULOS_COMPLETOS[i], GRANDEZAS_COMPLETAS[i], unidades);
     return rotulos;
 }

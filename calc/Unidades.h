@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calc/Calculo.h"
+#include "calc/Csv.h"
 #include "calc/Propriedades.h"
 
 // The unit systems of the front ends. The core and Calcular(pedido) work in
@@ -84,6 +85,10 @@ std::string_view SufixoDaColuna(Grandeza grandeza, const Unidades& unidades);
 // dimensionless one ("metatitulo", "prandtl") as it is.
 std::string NomeDaColuna(std::string_view nomeNaJanela, Grandeza grandeza, const Unidades& unidades);
 
+// A label of the window's with its unit in parentheses ("Pressão (bar)")
+// for the chosen units ("Pressão (psig)"); a dimensionless one as it is.
+std::string RotuloNasUnidades(std::string_view rotuloNaJanela, Grandeza grandeza, const Unidades& unidades);
+
 // A refusal or warning text with every limit it names in bar or C ("190 bar",
 // "de 0,01 a 361,54 °C") rewritten in the chosen units, and a temperature
 // difference in K in F for eua; the decimal comma kept. Unchanged in the
@@ -130,6 +135,10 @@ EstadoJanela EstadoNasUnidades(const EstadoJanela& estado, const Unidades& unida
 
 // The further properties in the chosen units, each rounded once; the flags as they are.
 PropriedadesCompletas CompletasNasUnidades(const PropriedadesCompletas& completas, const Unidades& unidades);
+
+// COLUNAS_ENTRADA and COLUNAS_ESTADO in the chosen units ("pressao_psig", "v_ft3lbm").
+std::array<std::string, COLUNAS_ENTRADA.size()> ColunasEntrada(const Unidades& unidades);
+std::array<std::string, COLUNAS_ESTADO.size()> ColunasEstado(const Unidades& unidades);
 
 // The quantity of each of COLUNAS_COMPLETAS, in their order.
 extern const std::array<Grandeza, NUMERO_DE_COMPLETAS> GRANDEZAS_COMPLETAS;

@@ -119,7 +119,7 @@ std::string Ajuda()
         "sem nenhum número é cabeçalho; linhas em branco são puladas.\n"
         "\n"
         "Com --par PAR, o estado é dado por duas propriedades A e B nas unidades da\n"
-        "janela: pt, ph, ps e px (pressão e temperatura, entalpia, entropia ou\n"
+        "janela (ou nas de --unidades): pt, ph, ps e px (pressão e temperatura, entalpia, entropia ou\n"
         "título) são as opções 1 a 4; tx (temperatura e título), hs (entalpia e\n"
         "entropia) e tv (temperatura e volume específico em m3/kg) recusam o que\n"
         "fica fora da faixa. Com --csv, as linhas têm os dois campos A,B e as\n"
@@ -139,6 +139,23 @@ std::string Ajuda()
         "entre regiao e aviso (as de uma fase ficam vazias na mistura saturada), e a\n"
         "tabela de saturação traz cp, w, viscosidade, condutividade e Prandtl das\n"
         "duas fases e a tensão superficial.\n"
+        "\n"
+        "Com --unidades SISTEMA, os valores dados (PRESSAO e VALOR, A e B, os campos\n"
+        "de --csv, as listas de tabela e os pontos de diagrama) são lidos e todo\n"
+        "número mostrado nas unidades do sistema: bar (o padrão: bar, °C, kJ/kg,\n"
+        "kJ/(kg K), m3/kg), si (MPa e K), kpa (kPa e °C) ou eua (psia, °F, BTU/lbm,\n"
+        "BTU/(lbm °F), ft3/lbm). Os nomes das colunas trazem a unidade (p_MPa, t_K,\n"
+        "p_kPa, p_psia, t_F, v_ft3lbm, h_BTUlbm, s_BTUlbmF, ...) e as mensagens\n"
+        "nomeiam os limites nela. Com --completo, em eua: cp e cv em BTU/(lbm °F),\n"
+        "w em ft/s, compressibilidade em 1/psi, expansividade em 1/°F, Joule-Thomson\n"
+        "em °F/psi, viscosidade em lbm/(ft h), condutividade em BTU/(h ft °F), massa\n"
+        "específica em lbm/ft3, viscosidade cinemática e difusividade em ft2/s; a\n"
+        "tensão superficial fica em mN/m (igual a dyn/cm); si e kpa mantêm as\n"
+        "unidades SI das propriedades adicionais. Com --manometrica, as pressões\n"
+        "dadas e mostradas são manométricas: p menos a pressão atmosférica (1.01325\n"
+        "bar, ou --pressao-atmosferica P absoluta na unidade do sistema), em bar g,\n"
+        "MPa g, kPa g ou psig (colunas p_barg, p_MPag, p_kPag, p_psig); o eixo log p\n"
+        "do diagrama p-h fica em pressão absoluta.\n"
         "\n"
         "tabela escreve a tabela de saturação (por pressão ou por temperatura) ou a\n"
         "de estados de uma fase numa grade de pressões e temperaturas, em CSV ou em\n"
@@ -165,9 +182,9 @@ std::string Esperados(const Argumentos& argumentos)
 {
     if (!argumentos.par)
         return "3 argumentos (OPCAO PRESSAO VALOR)";
-    const auto colunas = ColunasDoPar(*argumentos.par);
-    return "2 argumentos com --par " + std::string(NomeDoPar(*argumentos.par)) + " (" + std::string(colunas[0]) +
-           " " + std::string(colunas[1]) + ")";
+    const auto colunas = ColunasDoPar(*argumentos.par, UnidadesDe(argumentos));
+    return "2 argumentos com --par " + std::string(NomeDoPar(*argumentos.par)) + " (" + colunas[0] + " " +
+           colunas[1] + ")";
 }
 
 // A pair without an exact driver: a usage error, before anything is read.
@@ -189,6 +206,7 @@ StatusSaida ComandoLote(const Argumentos& argumentos)
     opcoes.par = argumentos.par;
     opcoes.completo = argumentos.completo;
     opcoes.exato = argumentos.exato;
+    opcoes.unidades = UnidadesDe(argumentos);
     const std::string arquivo = argumentos.posicionais.empty() ? "-" : std::string(argumentos.posicionais[0]);
     return ExecutarLote(arquivo.c_str(), opcoes);
 }
@@ -203,7 +221,7 @@ StatusSaida ComandoUmEstado(const Argumentos& argumentos)
     const std::size_t esperados = argumentos.par ? 2 : 3;
     if (a.size() != esperados)
         throw ErroUso("esperados " + Esperados(argumentos) + ", recebidos " + std::to_string(a.size()));
-    const OpcoesUmEstado opcoes{argumentos.estrito, argumentos.completo, argumentos.exato};
+    const OpcoesUmEstado opcoes{argumentos.estrito, argumentos.completo, argumentos.exato, UnidadesDe(argumentos)};
     if (argumentos.par)
         return ExecutarPar(*argumentos.par, a[0], a[1], opcoes);
     return ExecutarUmEstado(a[0], a[1], a[2], opcoes);
@@ -228,7 +246,7 @@ StatusSaida ComandoTabela(const Argumentos& argumentos, std::span<const std::str
     const PedidoTabela pedido =
         LerPedidoTabela(resto[0], argumentos.pressoes, argumentos.temperaturas, argumentos.formato,
                         SeparadorDecimalRegional(), argumentos.completo,
-                        argumentos.exato ? ModoCalculo::exato : ModoCalculo::padrao);
+                        argumentos.exato ? ModoCalculo::exato : ModoCalculo::padrao, UnidadesDe(argumentos));
     ResumoTabela resumo;
     try {
         resumo = EscreverTabela(pedido, [](std::string_view texto) {

@@ -1,5 +1,7 @@
 #include "cli/Lote.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "calc/Calculo.h"
 #include "calc/Csv.h"
 #include "calc/Propriedades.h"
+#include "calc/Unidades.h"
 #include "cli/LeitorCsv.h"
 #include "cli/Progresso.h"
 #include "platform/Conversoes.h"
@@ -48,22 +51,31 @@ std::size_t CamposDaEntrada(const OpcoesLote& opcoes)
     return opcoes.par ? ColunasDoPar(*opcoes.par).size() : COLUNAS_ENTRADA.size();
 }
 
+// Appends column names in the chosen units, as AcrescentarNomesCsv.
+template <std::size_t N>
+void AcrescentarNomes(std::string& linha, const std::array<std::string, N>& nomes)
+{
+    std::array<std::string_view, N> vistas;
+    std::copy(nomes.begin(), nomes.end(), vistas.begin());
+    AcrescentarNomesCsv(linha, vistas);
+}
+
 std::string NomesDaEntrada(const OpcoesLote& opcoes)
 {
     std::string nomes;
     if (opcoes.par)
-        AcrescentarNomesCsv(nomes, ColunasDoPar(*opcoes.par));
+        AcrescentarNomes(nomes, ColunasDoPar(*opcoes.par, opcoes.unidades));
     else
-        AcrescentarNomesCsv(nomes, COLUNAS_ENTRADA);
+        AcrescentarNomes(nomes, ColunasEntrada(opcoes.unidades));
     return nomes;
 }
 
 std::string Cabecalho(const OpcoesLote& opcoes)
 {
     std::string linha = NomesDaEntrada(opcoes);
-    AcrescentarNomesCsv(linha, COLUNAS_ESTADO);
+    AcrescentarNomes(linha, ColunasEstado(opcoes.unidades));
     if (opcoes.completo)
-        AcrescentarNomesCsv(linha, COLUNAS_COMPLETAS);
+        AcrescentarNomes(linha, ColunasCompletas(opcoes.unidades));
     AcrescentarNomesCsv(linha, COLUNAS_FINAIS);
     return linha + '\n';
 }
@@ -165,8 +177,8 @@ Pedido LerPedidoDaLinha(const OpcoesLote& opcoes, const std::string_view* textos
 {
     const ModoCalculo modo = opcoes.exato ? ModoCalculo::exato : ModoCalculo::padrao;
     if (opcoes.par)
-        return LerPedido(*opcoes.par, textos[0], textos[1], '.', modo, opcoes.completo);
-    return LerPedidoOpcao(textos[0], textos[1], textos[2], '.', modo, opcoes.completo);
+        return LerPedidoNasUnidades(*opcoes.par, textos[0], textos[1], '.', opcoes.unidades, modo, opcoes.completo);
+    return LerPedidoOpcaoNasUnidades(textos[0], textos[1], textos[2], '.', opcoes.unidades, modo, opcoes.completo);
 }
 
 // One result row. Diagnostic lines are held back, not written: the writer
@@ -200,14 +212,14 @@ void CalcularLinha(Bloco& bloco, std::size_t indice, const OpcoesLote& opcoes)
             pedido = LerPedidoDaLinha(opcoes, textos);
             resposta = Calcular(*pedido);
         } catch (const std::exception& falha) {
-            erro = TextoCaixaErro(falha.what());
+            erro = TextoCaixaErro(MensagemNasUnidades(falha.what(), opcoes.unidades));
         }
     }
     bool falhou = !resposta;
     const bool confiavel = resposta && !resposta->estado.naoConvergiu && !resposta->estado.foraDaFaixa;
     if (opcoes.estrito && resposta && !confiavel) {
         falhou = true;
-        erro = TextoCaixaErro(TextoDosAvisos(resposta->estado, SEPARADOR_AVISOS));
+        erro = TextoCaixaErro(MensagemNasUnidades(TextoDosAvisos(resposta->estado, SEPARADOR_AVISOS), opcoes.unidades));
     }
 
     // The diagnostic lines, then what qualifies the answer; a failed row
@@ -216,23 +228,28 @@ void CalcularLinha(Bloco& bloco, std::size_t indice, const OpcoesLote& opcoes)
     for (const std::string& linha : coleta.linhas)
         Juntar(aviso, linha);
     if (resposta && !falhou) {
-        Juntar(aviso, TextoDaResposta(*resposta, SEPARADOR_AVISOS));
+        Juntar(aviso, MensagemNasUnidades(TextoDaResposta(*resposta, SEPARADOR_AVISOS), opcoes.unidades));
     } else if (pedido) {
         if (pedido->pressaoLimitada)
-            Juntar(aviso, AVISO_PRESSAO_LIMITADA);
+            Juntar(aviso, MensagemNasUnidades(AVISO_PRESSAO_LIMITADA, opcoes.unidades));
         if (pedido->temperaturaLimitada)
-            Juntar(aviso, AVISO_TEMPERATURA_LIMITADA);
+            Juntar(aviso, MensagemNasUnidades(AVISO_TEMPERATURA_LIMITADA, opcoes.unidades));
     }
 
+    const bool naJanela = SaoAsDaJanela(opcoes.unidades);
     if (falhou)
         AcrescentarEstadoVazioCsv(saida);
-    else
+    else if (naJanela)
         AcrescentarEstadoCsv(saida, resposta->estado);
+    else
+        AcrescentarEstadoCsv(saida, EstadoNasUnidades(resposta->estado, opcoes.unidades));
     if (opcoes.completo) {
         if (falhou)
             AcrescentarCompletasVaziasCsv(saida);
-        else
+        else if (naJanela)
             AcrescentarCompletasCsv(saida, resposta->completas);
+        else
+            AcrescentarCompletasCsv(saida, CompletasNasUnidades(resposta->completas, opcoes.unidades));
     }
     saida += ',';
     AcrescentarCampoCsv(saida, aviso);

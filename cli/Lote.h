@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "calc/Calculo.h"
+#include "calc/Unidades.h"
 #include "cli/Status.h"
 
 class Progresso;
@@ -26,6 +27,7 @@ struct OpcoesLote {
     std::optional<Par> par = std::nullopt;  // rows of the pair's two inputs instead of opcao,pressao_bar,valor
     bool completo = false;   // the COLUNAS_COMPLETAS after regiao
     bool exato = false;      // solved to machine precision (calc/Exato.h)
+    Unidades unidades = {};  // of the input and output columns, and of the limits the messages name
 };
 
 struct ResumoLote {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 
 #include "platform/Conversoes.h"
 
@@ -35,7 +36,7 @@ int LerLado(std::string_view nome, std::string_view texto)
 constexpr std::string_view TABELA = SUBCOMANDO_TABELA;
 constexpr std::string_view DIAGRAMA = SUBCOMANDO_DIAGRAMA;
 
-constexpr std::array<DefinicaoOpcao, 16> OPCOES = {{
+constexpr std::array<DefinicaoOpcao, 19> OPCOES = {{
     {"csv", 0, "", "lê as linhas CSV de ARQUIVO\n(sem ARQUIVO, ou com \"-\": da entrada padrão)",
      [](Argumentos& a, std::string_view) { a.csv = true; }},
     {"par", 0, "PAR",
@@ -46,19 +47,30 @@ constexpr std::array<DefinicaoOpcao, 16> OPCOES = {{
      [](Argumentos& a, std::string_view) { a.completo = true; }},
     {"exato", 0, "", "resolve a mesma equação até a precisão da máquina\n(jacobiano analítico), até 1000 bar; também com tabela",
      [](Argumentos& a, std::string_view) { a.exato = true; }},
+    {"unidades", 0, "SISTEMA",
+     "as unidades dos valores dados e mostrados, também com\ntabela e diagrama: bar (padrão: bar, °C, kJ/kg,\n"
+     "kJ/(kg K), m3/kg), si (MPa, K), kpa (kPa, °C) ou eua\n(psia, °F, BTU/lbm, BTU/(lbm °F), ft3/lbm)",
+     [](Argumentos& a, std::string_view v) { a.sistema = LerSistemaUnidades(v); }},
+    {"manometrica", 0, "",
+     "pressões dadas e mostradas manométricas: p menos a\npressão atmosférica (bar g, MPa g, kPa g, psig)",
+     [](Argumentos& a, std::string_view) { a.manometrica = true; }},
+    {"pressao-atmosferica", 0, "P",
+     "com --manometrica, a pressão atmosférica absoluta na\nunidade de pressão do sistema, com ponto decimal\n"
+     "(padrão: 1.01325 bar)",
+     [](Argumentos& a, std::string_view v) { a.pressaoAtmosferica = v; }},
     {"tarefas", 0, "N",
      "com --csv, calcula em N linhas de execução\n(padrão: os núcleos disponíveis; 1: uma só)",
      [](Argumentos& a, std::string_view v) { a.tarefas = LerTarefas(v); }},
     {"estrito", 0, "", "um aviso de confiança conta como erro de cálculo\n(com --csv, a linha falha e o aviso vai para erro)",
      [](Argumentos& a, std::string_view) { a.estrito = true; }},
-    {"pressoes", 0, "LISTA", "com tabela, as pressões em bar:\nV1,V2,... ou INICIO:FIM:PASSO",
+    {"pressoes", 0, "LISTA", "com tabela, as pressões em bar (ou nas unidades de\n--unidades): V1,V2,... ou INICIO:FIM:PASSO",
      [](Argumentos& a, std::string_view v) { a.pressoes = v; }, TABELA},
-    {"temperaturas", 0, "LISTA", "com tabela, as temperaturas em °C, como as pressões",
+    {"temperaturas", 0, "LISTA", "com tabela, as temperaturas em °C (ou nas unidades\nde --unidades), como as pressões",
      [](Argumentos& a, std::string_view v) { a.temperaturas = v; }, TABELA},
     {"formato", 0, "FORMATO", "com tabela, csv (padrão) ou texto (colunas alinhadas)",
      [](Argumentos& a, std::string_view v) { a.formato = v; }, TABELA},
     {"ponto", 0, "OPCAO,PRESSAO,VALOR",
-     "com diagrama, marca o estado da OPCAO (1 a 4), da\nPRESSAO em bar e do VALOR, com ponto decimal;\n"
+     "com diagrama, marca o estado da OPCAO (1 a 4), da\nPRESSAO em bar e do VALOR (ou nas unidades de\n--unidades), com ponto decimal;\n"
      "repetida, marca os estados na ordem dada",
      [](Argumentos& a, std::string_view v) { a.pontos.push_back(v); }, DIAGRAMA},
     {"saida", 'o', "ARQUIVO", "com diagrama, o arquivo do desenho: .svg ou .png",
@@ -153,7 +165,29 @@ Argumentos LerArgumentos(int argc, char** argv)
 // Options of the global forms that a subcommand takes too: the tables in the exact mode.
 constexpr struct {
     std::string_view opcao, subcomando;
-} TAMBEM_COM[] = {{"exato", TABELA}};
+} TAMBEM_COM[] = {{"exato", TABELA},
+                  {"unidades", TABELA},
+                  {"unidades", DIAGRAMA},
+                  {"manometrica", TABELA},
+                  {"manometrica", DIAGRAMA},
+                  {"pressao-atmosferica", TABELA},
+                  {"pressao-atmosferica", DIAGRAMA}};
+
+Unidades UnidadesDe(const Argumentos& argumentos)
+{
+    long double atmosfera = NAN;
+    if (argumentos.pressaoAtmosferica) {
+        if (!argumentos.manometrica)
+            throw ErroUso("a opção --pressao-atmosferica só vale com --manometrica");
+        try {
+            atmosfera = TextoParaReal(*argumentos.pressaoAtmosferica, '.');
+        } catch (const Erro&) {
+            throw ErroUso("--pressao-atmosferica espera um número com ponto decimal, não '" +
+                          std::string(*argumentos.pressaoAtmosferica) + "'");
+        }
+    }
+    return FazerUnidades(argumentos.sistema, argumentos.manometrica, atmosfera);
+}
 
 void RecusarOpcoesDeOutraForma(const Argumentos& argumentos, std::string_view subcomando)
 {

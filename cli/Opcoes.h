@@ -9,6 +9,7 @@
 
 #include "calc/ErroUso.h"
 #include "calc/Calculo.h"
+#include "calc/Unidades.h"
 
 // What the command line asked for: the options met, in any order, and the
 // other arguments in their order.
@@ -20,6 +21,9 @@ struct Argumentos {
     bool completo = false;
     bool exato = false;
     std::optional<Par> par;
+    SistemaUnidades sistema = SistemaUnidades::bar;  // of every value read and shown
+    bool manometrica = false;                        // gauge pressures
+    std::optional<std::string_view> pressaoAtmosferica;  // as given, in the system's pressure unit
     std::optional<unsigned> tarefas;
     std::optional<std::string_view> pressoes;      // the table's lists and format, as given
     std::optional<std::string_view> temperaturas;
@@ -70,6 +74,11 @@ inline constexpr int ALTURA_PADRAO = 600;    // px
 // options. Raises ErroUso for an unknown option, a missing or unwanted value,
 // or a value out of range.
 Argumentos LerArgumentos(int argc, char** argv);
+
+// The units of the values read and shown: --unidades, --manometrica and
+// --pressao-atmosferica (a number with '.' as the decimal point, which only
+// --manometrica takes). ErroUso for a pressure that is no positive number.
+Unidades UnidadesDe(const Argumentos& argumentos);
 
 // Raises ErroUso for an option met that belongs to another form than
 // `subcomando` (empty: the global forms), naming it.

@@ -25,7 +25,7 @@ StatusSaida Executar(const std::function<Pedido()>& ler, const OpcoesUmEstado& o
         resposta = Calcular(ler());
     } catch (const std::exception& falha) {
         DescarregarCanalDiagnostico();
-        NaSaidaDeErros(TextoCaixaErro(falha.what()));
+        NaSaidaDeErros(TextoCaixaErro(MensagemNasUnidades(falha.what(), opcoes.unidades)));
         return StatusSaida::ErroDeCalculo;
     }
     DescarregarCanalDiagnostico();
@@ -33,13 +33,15 @@ StatusSaida Executar(const std::function<Pedido()>& ler, const OpcoesUmEstado& o
     const EstadoJanela& estado = resposta.estado;
     const bool confiavel = !estado.naoConvergiu && !estado.foraDaFaixa;
     if (opcoes.estrito && !confiavel) {
-        NaSaidaDeErros(TextoDosAvisos(estado, "\n"));
+        NaSaidaDeErros(MensagemNasUnidades(TextoDosAvisos(estado, "\n"), opcoes.unidades));
         return StatusSaida::ErroDeCalculo;
     }
-    std::fputs(TextoUmEstado(estado, separador, opcoes.completo ? &resposta.completas : nullptr).c_str(), stdout);
+    std::fputs(
+        TextoUmEstado(estado, separador, opcoes.completo ? &resposta.completas : nullptr, opcoes.unidades).c_str(),
+        stdout);
     std::fflush(stdout);  // the results first, then what qualifies them
     for (const std::string_view aviso : AvisosDaResposta(resposta))
-        NaSaidaDeErros(aviso);
+        NaSaidaDeErros(MensagemNasUnidades(aviso, opcoes.unidades));
     return confiavel ? StatusSaida::Calculado : StatusSaida::Aviso;
 }
 
@@ -50,32 +52,36 @@ ModoCalculo ModoDe(const OpcoesUmEstado& opcoes)
 
 }  // namespace
 
-std::string TextoUmEstado(const EstadoJanela& estado, char separador, const PropriedadesCompletas* completas)
+std::string TextoUmEstado(const EstadoJanela& naJanela, char separador, const PropriedadesCompletas* completas,
+                          const Unidades& unidades)
 {
+    const EstadoJanela estado = EstadoNasUnidades(naJanela, unidades);
     const struct {
         const char* rotulo;
+        Grandeza grandeza;
         long double valor;
     } caixas[] = {
-        {"Pressão (bar)", estado.pressao},
-        {"Temperatura (°C)", estado.temperatura},
-        {"Entalpia (kJ/kg)", estado.entalpia},
-        {"Entropia (kJ/kg°C)", estado.entropia},
-        {"(Meta)Título", estado.metatitulo},
-        {"Vol. Esp. (m3/kg)", estado.volume},
-        {"Energia Int. (kJ/kg)", estado.energia},
-        {"Exergia (kJ/kg)", estado.exergia},
+        {"Pressão (bar)", Grandeza::pressao, estado.pressao},
+        {"Temperatura (°C)", Grandeza::temperatura, estado.temperatura},
+        {"Entalpia (kJ/kg)", Grandeza::energia, estado.entalpia},
+        {"Entropia (kJ/kg°C)", Grandeza::entropia, estado.entropia},
+        {"(Meta)Título", Grandeza::adimensional, estado.metatitulo},
+        {"Vol. Esp. (m3/kg)", Grandeza::volume, estado.volume},
+        {"Energia Int. (kJ/kg)", Grandeza::energia, estado.energia},
+        {"Exergia (kJ/kg)", Grandeza::energia, estado.exergia},
     };
     std::string texto;
     for (const auto& caixa : caixas) {
-        texto += caixa.rotulo;
+        texto += RotuloNasUnidades(caixa.rotulo, caixa.grandeza, unidades);
         texto += ": ";
         texto += FormatarNumero(caixa.valor, separador);
         texto += '\n';
     }
     if (completas != nullptr) {
-        const auto valores = ValoresCompletos(*completas);
-        for (std::size_t i = 0; i < ROTULOS_COMPLETOS.size(); ++i) {
-            texto += ROTULOS_COMPLETOS[i];
+        const auto valores = ValoresCompletos(CompletasNasUnidades(*completas, unidades));
+        const auto rotulos = RotulosCompletos(unidades);
+        for (std::size_t i = 0; i < rotulos.size(); ++i) {
+            texto += rotulos[i];
             texto += ':';
             if (valores[i])
                 texto.append(" ").append(FormatarNumero(*valores[i], separador));
@@ -90,12 +96,19 @@ StatusSaida ExecutarUmEstado(std::string_view opcao, std::string_view pressao, s
                              const OpcoesUmEstado& opcoes)
 {
     return Executar(
-        [&] { return LerPedidoOpcao(opcao, pressao, valor, SeparadorDecimalRegional(), ModoDe(opcoes), opcoes.completo); },
+        [&] {
+            return LerPedidoOpcaoNasUnidades(opcao, pressao, valor, SeparadorDecimalRegional(), opcoes.unidades,
+                                             ModoDe(opcoes), opcoes.completo);
+        },
         opcoes);
 }
 
 StatusSaida ExecutarPar(Par par, std::string_view a, std::string_view b, const OpcoesUmEstado& opcoes)
 {
-    return Executar([&] { return LerPedido(par, a, b, SeparadorDecimalRegional(), ModoDe(opcoes), opcoes.completo); },
-                    opcoes);
+    return Executar(
+        [&] {
+            return LerPedidoNasUnidades(par, a, b, SeparadorDecimalRegional(), opcoes.unidades, ModoDe(opcoes),
+                                        opcoes.completo);
+        },
+        opcoes);
 }

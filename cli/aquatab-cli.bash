@@ -6,6 +6,7 @@
 # aquatab-cli tabela saturacao|superaquecido [--pressoes LISTA] [--temperaturas LISTA] [--formato FORMATO]
 # aquatab-cli diagrama ts|hs|ph [--ponto OPCAO,PRESSAO,VALOR]... [--ligar] -o ARQUIVO [--largura L] [--altura A]
 # aquatab-cli --help | --version
+# any of them with [--unidades SISTEMA] [--manometrica [--pressao-atmosferica P]]
 # aquatab-diagrama ts|hs|ph [--ponto OPCAO,PRESSAO,VALOR]... [--ligar] -o ARQUIVO [--largura L] [--altura A]
 # aquatab-diagrama --help | --version
 
@@ -27,13 +28,16 @@ _aquatab_diagrama()
 {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local tipo=0 fim=0 i palavra
+    local tipo=0 fim=0 unidades=0 manometrica=0 atmosfera=0 i palavra
     COMPREPLY=()
     for ((i = ${_aquatab_diagrama_inicio:-1}; i < COMP_CWORD; i++)); do
         palavra=${COMP_WORDS[i]}
         if ((!fim)); then
             case $palavra in
                 --) fim=1; continue ;;
+                --unidades) unidades=1; ((i++)); continue ;;
+                --manometrica) manometrica=1; continue ;;
+                --pressao-atmosferica) atmosfera=1; ((i++)); continue ;;
                 --ponto | --saida | -o | --largura | --altura) ((i++)); continue ;;
                 -*) continue ;;
             esac
@@ -44,10 +48,14 @@ _aquatab_diagrama()
     if ((!fim)); then
         case $prev in
             -o | --saida) _aquatab_cli_arquivos "$cur"; return ;;
-            --ponto | --largura | --altura) return ;;
+            --unidades) COMPREPLY=($(compgen -W "bar si kpa eua" -- "$cur")); return ;;
+            --ponto | --largura | --altura | --pressao-atmosferica) return ;;
         esac
         if [[ $cur == -* ]]; then
             local opcoes="--ponto --ligar --saida -o --largura --altura"
+            ((unidades)) || opcoes+=" --unidades"
+            ((manometrica)) || opcoes+=" --manometrica"
+            ((manometrica && !atmosfera)) && opcoes+=" --pressao-atmosferica"
             ((COMP_CWORD == 1)) && opcoes+=" --help --version"
             COMPREPLY=($(compgen -W "$opcoes" -- "$cur"))
             return
@@ -65,6 +73,7 @@ _aquatab_cli()
     # What the words before the cursor already settle.
     local lote=0 fim=0 tarefas=0 estrito=0 par=0 completo=0 exato=0 arquivo=0 posicionais=0 encerrado=0
     local tabela=0 tipo=0 pressoes=0 temperaturas=0 formato=0 diagrama=0 inicio_diagrama=0
+    local unidades=0 manometrica=0 atmosfera=0
     local i palavra
     for ((i = 1; i < COMP_CWORD; i++)); do
         palavra=${COMP_WORDS[i]}
@@ -77,6 +86,9 @@ _aquatab_cli()
                 --pressoes) pressoes=1; ((i++)); continue ;;
                 --temperaturas) temperaturas=1; ((i++)); continue ;;
                 --formato) formato=1; ((i++)); continue ;;
+                --unidades) unidades=1; ((i++)); continue ;;
+                --manometrica) manometrica=1; continue ;;
+                --pressao-atmosferica) atmosfera=1; ((i++)); continue ;;
                 --ponto | --saida | -o | --largura | --altura) ((i++)); continue ;;
                 --estrito) estrito=1; continue ;;
                 --completo) completo=1; continue ;;
@@ -116,7 +128,11 @@ _aquatab_cli()
                 COMPREPLY=($(compgen -W "csv texto" -- "$cur"))
                 return
                 ;;
-            --pressoes | --temperaturas | --ponto | --largura | --altura)
+            --unidades)
+                COMPREPLY=($(compgen -W "bar si kpa eua" -- "$cur"))
+                return
+                ;;
+            --pressoes | --temperaturas | --ponto | --largura | --altura | --pressao-atmosferica)
                 return
                 ;;
             -o | --saida)
@@ -125,6 +141,12 @@ _aquatab_cli()
                 ;;
         esac
     fi
+
+    # The units go with every form.
+    local deUnidades=""
+    ((unidades)) || deUnidades+=" --unidades"
+    ((manometrica)) || deUnidades+=" --manometrica"
+    ((manometrica && !atmosfera)) && deUnidades+=" --pressao-atmosferica"
 
     # The diagram: the words after its name, as aquatab-diagrama reads them.
     if ((diagrama)); then
@@ -136,7 +158,7 @@ _aquatab_cli()
     # The steam tables: the kind of table, then their own options.
     if ((tabela)); then
         if ((!fim)) && [[ $cur == -* ]]; then
-            local opcoes="--"
+            local opcoes="--$deUnidades"
             ((pressoes)) || opcoes+=" --pressoes"
             ((temperaturas)) || opcoes+=" --temperaturas"
             ((formato)) || opcoes+=" --formato"
@@ -151,6 +173,7 @@ _aquatab_cli()
     ((par)) || globais+=" --par"
     ((completo)) || globais+=" --completo"
     ((exato)) || globais+=" --exato"
+    globais+=$deUnidades
 
     if ((lote)); then
         if ((!fim)) && [[ $cur == -* ]]; then

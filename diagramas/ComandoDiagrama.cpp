@@ -40,13 +40,15 @@ struct PedidoDiagrama {
     int largura = LARGURA_PADRAO;
     int altura = ALTURA_PADRAO;
     bool ligar = false;
+    Unidades unidades;  // of the points given, the axes and the messages' limits
 };
 
 std::string Uso(const std::string& comando)
 {
     const std::string margem(std::string("Uso: ").size() + comando.size() + 1, ' ');
     return "Uso: " + comando + " ts|hs|ph [--ponto OPCAO,PRESSAO,VALOR]... [--ligar]\n" + margem +
-           "-o ARQUIVO.svg|.png [--largura L] [--altura A]\n";
+           "-o ARQUIVO.svg|.png [--largura L] [--altura A]\n" + margem +
+           "[--unidades SISTEMA [--manometrica [--pressao-atmosferica P]]]\n";
 }
 
 constexpr struct {
@@ -73,7 +75,9 @@ std::string Ajuda(const std::string& comando)
            "\n"
            "Opções:\n" +
            TextoDasOpcoes([](const DefinicaoOpcao& opcao) {
-               return opcao.subcomando == SUBCOMANDO_DIAGRAMA || opcao.longa == "help" || opcao.longa == "version";
+               return opcao.subcomando == SUBCOMANDO_DIAGRAMA || opcao.longa == "help" || opcao.longa == "version" ||
+                      opcao.longa == "unidades" || opcao.longa == "manometrica" ||
+                      opcao.longa == "pressao-atmosferica";
            }) +
            "\n"
            "Saída:\n";
@@ -87,7 +91,7 @@ std::string NomeDoPonto(std::size_t i, const std::string& texto)
     return "ponto " + std::to_string(i + 1) + " (" + texto + ")";
 }
 
-Ponto LerPonto(std::size_t i, std::string_view texto)
+Ponto LerPonto(std::size_t i, std::string_view texto, const Unidades& unidades)
 {
     const std::size_t virgula1 = texto.find(',');
     const std::size_t virgula2 = virgula1 == std::string_view::npos ? virgula1 : texto.find(',', virgula1 + 1);
@@ -96,10 +100,11 @@ Ponto LerPonto(std::size_t i, std::string_view texto)
         throw ErroUso(nome + ": esperado OPCAO,PRESSAO,VALOR");
     try {
         return {std::string(texto),
-                LerPedidoOpcao(texto.substr(0, virgula1), texto.substr(virgula1 + 1, virgula2 - virgula1 - 1),
-                               texto.substr(virgula2 + 1), '.')};
+                LerPedidoOpcaoNasUnidades(texto.substr(0, virgula1),
+                                          texto.substr(virgula1 + 1, virgula2 - virgula1 - 1),
+                                          texto.substr(virgula2 + 1), '.', unidades)};
     } catch (const Erro& erro) {
-        throw ErroUso(nome + ": " + TextoCaixaErro(erro.what()));
+        throw ErroUso(nome + ": " + TextoCaixaErro(MensagemNasUnidades(erro.what(), unidades)));
     }
 }
 
@@ -121,8 +126,9 @@ PedidoDiagrama LerPedido(const Argumentos& argumentos)
         throw ErroUso("diagrama desconhecido: " + std::string(posicionais[0]) + " (use ts, hs ou ph)");
     if (posicionais.size() > 1)
         throw ErroUso("argumento desconhecido: " + std::string(posicionais[1]));
+    pedido.unidades = UnidadesDe(argumentos);
     for (const std::string_view ponto : argumentos.pontos)
-        pedido.pontos.push_back(LerPonto(pedido.pontos.size(), ponto));
+        pedido.pontos.push_back(LerPonto(pedido.pontos.size(), ponto, pedido.unidades));
     if (!argumentos.saida || argumentos.saida->empty())
         throw ErroUso("falta o arquivo de saída: -o ARQUIVO.svg|.png");
     pedido.saida = *argumentos.saida;
@@ -212,7 +218,7 @@ int ExecutarDiagrama(int argc, char** argv)
     const SilencioDoToolkit silencio;
     const std::unique_ptr<QApplication> aplicacao = Aplicacao();
     QGraphicsScene cena;
-    auto* diagrama = new Diagrama(pedido.tipo, '.');
+    auto* diagrama = new Diagrama(pedido.tipo, '.', pedido.unidades);
     cena.addItem(diagrama);
     diagrama->setBackgroundRoundness(0);
     diagrama->resize(pedido.largura, pedido.altura);
@@ -227,12 +233,14 @@ int ExecutarDiagrama(int argc, char** argv)
             const EstadoJanela estado = Calcular(ponto.pedido).estado;
             diagrama->AcrescentarEstado(estado);
             calculados.push_back(estado);
-            if (const std::string avisos = TextoDosAvisos(estado, " "); !avisos.empty()) {
+            if (const std::string avisos = MensagemNasUnidades(TextoDosAvisos(estado, " "), pedido.unidades);
+                !avisos.empty()) {
                 Relatar(comando, NomeDoPonto(i, ponto.texto) + ": " + avisos);
                 avisado = true;
             }
         } catch (const std::exception& erro) {
-            Relatar(comando, NomeDoPonto(i, ponto.texto) + ": " + TextoCaixaErro(erro.what()) + " (deixado de fora)");
+            const std::string mensagem = TextoCaixaErro(MensagemNasUnidades(erro.what(), pedido.unidades));
+            Relatar(comando, NomeDoPonto(i, ponto.texto) + ": " + mensagem + " (deixado de fora)");
             falhou = true;
         }
     }

@@ -247,23 +247,26 @@ QString Diagrama::NomeAtual()
     return QStringLiteral("Atual");
 }
 
-Diagrama::Diagrama(TipoDiagrama tipo, char separador)
-    : tipo_(tipo), separador_(separador), eixoX_(new QValueAxis), eixoY_(nullptr)
+Diagrama::Diagrama(TipoDiagrama tipo, char separador, const Unidades& unidades)
+    : tipo_(tipo), separador_(separador), unidades_{unidades.sistema}, eixoX_(new QValueAxis), eixoY_(nullptr)
 {
     setTitle(Titulo(tipo));
+    const auto tituloDoEixo = [this](std::string_view naJanela, Grandeza grandeza) {
+        return QString::fromStdString(RotuloNasUnidades(naJanela, grandeza, unidades_));
+    };
     setLocalizeNumbers(true);
     setLocale(separador == ',' ? QLocale(QLocale::Portuguese, QLocale::Brazil) : QLocale::c());
     if (tipo == TipoDiagrama::PH) {
         eixoLog_ = new QCategoryAxis;
         eixoLog_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         eixoY_ = eixoLog_;
-        eixoX_->setTitleText(QStringLiteral("Entalpia (kJ/kg)"));
-        eixoY_->setTitleText(QStringLiteral("Pressão (bar)"));
+        eixoX_->setTitleText(tituloDoEixo("Entalpia (kJ/kg)", Grandeza::energia));
+        eixoY_->setTitleText(tituloDoEixo("Pressão (bar)", Grandeza::pressao));
     } else {
         eixoY_ = new QValueAxis;
-        eixoX_->setTitleText(QStringLiteral("Entropia (kJ/kg°C)"));
-        eixoY_->setTitleText(tipo == TipoDiagrama::TS ? QStringLiteral("Temperatura (°C)")
-                                                      : QStringLiteral("Entalpia (kJ/kg)"));
+        eixoX_->setTitleText(tituloDoEixo("Entropia (kJ/kg°C)", Grandeza::entropia));
+        eixoY_->setTitleText(tipo == TipoDiagrama::TS ? tituloDoEixo("Temperatura (°C)", Grandeza::temperatura)
+                                                      : tituloDoEixo("Entalpia (kJ/kg)", Grandeza::energia));
     }
     for (QValueAxis* eixo : {eixoX_, eixoY_}) {
         if (eixo != eixoLog_) {
@@ -385,7 +388,7 @@ QLineSeries* Diagrama::NovaLinha(const QString& nome, const QColor& cor, qreal l
     QList<QPointF> xy;
     xy.reserve(static_cast<qsizetype>(pontos.size()));
     for (const PontoDiagrama& p : pontos) {
-        const QPointF ponto = Coordenadas(tipo_, p);
+        const QPointF ponto = NoGrafico(p);
         if (!Finito(ponto))
             continue;
         xy.append(ponto);
@@ -411,6 +414,20 @@ QLineSeries* Diagrama::NovaSerieDeEstados(const QString& nome, const QColor& cor
     return pontos;
 }
 
+QPointF Diagrama::NoGrafico(const PontoDiagrama& p) const
+{
+    if (SaoAsDaJanela(unidades_))
+        return Coordenadas(tipo_, p);
+    const auto em = [this](Grandeza g, double valor) { return static_cast<double>(DaJanela(g, valor, unidades_)); };
+    return Coordenadas(tipo_, PontoDiagrama{em(Grandeza::entropia, p.s), em(Grandeza::temperatura, p.t),
+                                            em(Grandeza::energia, p.h), em(Grandeza::pressao, p.p)});
+}
+
+QPointF Diagrama::NoGrafico(const EstadoJanela& estado) const
+{
+    return NoGrafico(PontoDoEstado(estado));
+}
+
 QString Diagrama::Numero(double valor) const
 {
     QString texto = QString::number(valor, 'g', 6);
@@ -434,7 +451,7 @@ void Diagrama::Rotulo(const QString& texto, const std::vector<PontoDiagrama>& li
     rotulo->setPointLabelsClipping(true);
     RotuloDeLinha r{rotulo, {}, 0, texto};
     for (std::size_t i = 0; i < linha.size(); ++i) {
-        const QPointF p = Coordenadas(tipo_, linha[i]);
+        const QPointF p = NoGrafico(linha[i]);
         if (!Finito(p))
             continue;
         if (i <= onde)
@@ -542,7 +559,8 @@ void Diagrama::RotuloDaIsobara(const LinhaDiagrama& isobara, std::size_t ordem)
 
 QString Diagrama::NomeIsobara(double pressaoBar) const
 {
-    return Numero(pressaoBar) + QStringLiteral(" bar");
+    return Numero(static_cast<double>(DaJanela(Grandeza::pressao, pressaoBar, unidades_))) + QLatin1Char(' ') +
+           QString::fromUtf8(SimboloDaUnidade(Grandeza::pressao, unidades_));
 }
 
 QString Diagrama::NomeTitulo(double titulo) const
@@ -552,12 +570,13 @@ QString Diagrama::NomeTitulo(double titulo) const
 
 QString Diagrama::NomeIsoterma() const
 {
-    return Numero(TEMPERATURA_DO_TOPO) + QStringLiteral(" °C");
+    return NomeIsotermaPh(TEMPERATURA_DO_TOPO);
 }
 
 QString Diagrama::NomeIsotermaPh(double temperatura) const
 {
-    return Numero(temperatura) + QStringLiteral(" °C");
+    return Numero(static_cast<double>(DaJanela(Grandeza::temperatura, temperatura, unidades_))) + QLatin1Char(' ') +
+           QString::fromUtf8(SimboloDaUnidade(Grandeza::temperatura, unidades_));
 }
 
 QLineSeries* Diagrama::Linha(const QString& nome) const
@@ -803,7 +822,7 @@ void Diagrama::Posicionar(Marca& m) const
 
 Diagrama::Marca Diagrama::NovaMarca(const EstadoJanela& estado) const
 {
-    Marca m{Coordenadas(tipo_, estado), {}, Sinalizado(estado), false, 0};
+    Marca m{NoGrafico(estado), {}, Sinalizado(estado), false, 0};
     Posicionar(m);
     return m;
 }
@@ -891,7 +910,7 @@ void Diagrama::DefinirEstados(const std::vector<EstadoJanela>& estados)
     estados_.clear();
     estados_.reserve(estados.size());
     for (const EstadoJanela& e : estados)
-        estados_.push_back({Coordenadas(tipo_, e), {}, Sinalizado(e), false, 0});
+        estados_.push_back({NoGrafico(e), {}, Sinalizado(e), false, 0});
     indicesSelecionados_.clear();
     AjustarEixos();
     Redesenhar();
@@ -912,7 +931,7 @@ void Diagrama::DefinirCaminho(const std::vector<PontoDiagrama>& caminho)
 {
     QList<QPointF> pontos;
     for (const PontoDiagrama& p : caminho) {
-        Marca m{Coordenadas(tipo_, p), {}, false, false, 0};
+        Marca m{NoGrafico(p), {}, false, false, 0};
         Posicionar(m);
         if (Finito(m.desenhado))
             pontos.append(m.desenhado);
@@ -940,8 +959,8 @@ void Diagrama::DefinirIsentropicos(const std::vector<std::pair<PontoDiagrama, Po
 {
     std::vector<std::pair<QPointF, QPointF>> segmentos;
     for (const auto& [inicio, fim] : inicioEFim) {
-        Marca a{Coordenadas(tipo_, inicio), {}, false, false, 0};
-        Marca b{Coordenadas(tipo_, fim), {}, false, false, 0};
+        Marca a{NoGrafico(inicio), {}, false, false, 0};
+        Marca b{NoGrafico(fim), {}, false, false, 0};
         Posicionar(a);
         Posicionar(b);
         if (Finito(a.desenhado) && Finito(b.desenhado))

@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QString>
 
+#include "calc/Unidades.h"
 #include "diagramas/LinhasDiagrama.h"
 
 class QCategoryAxis;
@@ -67,7 +68,9 @@ class Diagrama : public QChart {
 
 public:
     // separador: the decimal separator of the labels and axes, '.' or ','.
-    Diagrama(TipoDiagrama tipo, char separador);
+    // unidades: those of the axes and the lines' labels (states and lines are
+    // given in the window's units); pressures absolute, as a log axis needs.
+    Diagrama(TipoDiagrama tipo, char separador, const Unidades& unidades = {});
 
     TipoDiagrama Tipo() const { return tipo_; }
 
@@ -172,9 +175,13 @@ private:
     void ReposicionarRotulos();
     void AtualizarLegenda();
     QString Numero(double valor) const;
+    // Where a point in the window's units lies on this chart, in its units.
+    QPointF NoGrafico(const PontoDiagrama& ponto) const;
+    QPointF NoGrafico(const EstadoJanela& estado) const;
 
     TipoDiagrama tipo_;
     char separador_;
+    Unidades unidades_;
     bool temLinhas_ = false;
     QValueAxis* eixoX_;
     QValueAxis* eixoY_;           // a category axis of round pressures on the p-h chart

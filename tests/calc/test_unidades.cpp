@@ -275,6 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The point of a table's text stays a point.
         CasoMensagem{"Pressão fora da faixa (de 0.006109 a 190 bar)", KPA,
                      "Pressão fora da faixa (de 0.6109 a 19000 kPa)"},
+        CasoMensagem{"Pressão 30000 fora da faixa da tabela (de 0.006109 a 190 bar)", KPA_G,
+                     "Pressão 30000 fora da faixa da tabela (de -100.714 a 18898.7 kPa g)"},
         // Numbers that are no limits stay as they are.
         CasoMensagem{"linha 12: 3 campos", EUA, "linha 12: 3 campos"}));
 

@@ -3,8 +3,8 @@
 # numbers of the one-state form, 1 to the core count after --tarefas, file
 # names for the batch, the pairs after --par, the kinds of table and their
 # options, the formats after --formato, the kinds of diagram, their options and
-# a file after -o; and that of aquatab-diagrama, the same as after
-# "aquatab-cli diagrama". Run once with the completion alone and once more on
+# a file after -o, the unit systems after --unidades; and that of
+# aquatab-diagrama, the same as after "aquatab-cli diagrama". Run once with the completion alone and once more on
 # top of bash-completion's own helpers when they are installed.
 # Usage: completar.sh COMPLETION-FILE
 set -u
@@ -43,16 +43,16 @@ completar() { completar_com aquatab-cli _aquatab_cli "$@"; }
 completar_diagrama() { completar_com aquatab-diagrama _aquatab_diagrama "$@"; }
 
 casos() {
-  completar "-- --completo --csv --exato --help --par --version" --
+  completar "-- --completo --csv --exato --help --manometrica --par --unidades --version" --
   completar "--completo --csv" --c
   completar "1 2 3 4 diagrama tabela" ""
   completar "" 2 ""
   completar "" 2 10 ""
   completar "-menos.csv dados estados.csv outro.csv" --csv ""
   completar "estados.csv" --csv est
-  completar "-- --completo --estrito --exato --par --tarefas" --csv -
-  completar "-- --completo --exato --par --tarefas" --csv --estrito --
-  completar "-- --completo --estrito --exato --par" --csv --tarefas 2 -
+  completar "-- --completo --estrito --exato --manometrica --par --tarefas --unidades" --csv -
+  completar "-- --completo --exato --manometrica --par --tarefas --unidades" --csv --estrito --
+  completar "-- --completo --estrito --exato --manometrica --par --unidades" --csv --tarefas 2 -
   completar "$(seq 1 "$nucleos" | sort | tr '\n' ' ' | sed 's/ $//')" --csv --tarefas ""
   completar "" --csv estados.csv ""
   completar "-menos.csv" --csv -- -
@@ -61,13 +61,13 @@ casos() {
   completar "hs ph ps pt px tv tx" --par ""
   completar "tv tx" --csv --par t
   completar "" --par tv ""
-  completar "-- --completo --csv --exato" --par tv -
-  completar "-- --estrito --exato --tarefas" --csv --par tv --completo -
+  completar "-- --completo --csv --exato --manometrica --unidades" --par tv -
+  completar "-- --estrito --exato --manometrica --tarefas --unidades" --csv --par tv --completo -
   completar "-menos.csv dados estados.csv outro.csv" --csv --par hs ""
   completar "saturacao superaquecido" tabela ""
   completar "hs ph ts" diagrama ""
-  completar "--altura --largura --ligar --ponto --saida -o" diagrama ts -
-  completar "--altura --largura --ligar --ponto --saida -o" diagrama -
+  completar "--altura --largura --ligar --manometrica --ponto --saida --unidades -o" diagrama ts -
+  completar "--altura --largura --ligar --manometrica --ponto --saida --unidades -o" diagrama -
   completar "" diagrama ts --ponto ""
   completar "" diagrama --largura ""
   completar "hs ph ts" diagrama --ponto 1,80,480 ""
@@ -75,21 +75,29 @@ casos() {
   completar "" diagrama ts -o x.svg ""
   completar "estados.csv" diagrama ts -o est
   completar "estados.csv" diagrama ts --saida est
-  completar "-- --formato --pressoes --temperaturas" tabela saturacao -
-  completar "-- --formato --temperaturas" tabela superaquecido --pressoes 1:10:1 -
+  completar "-- --formato --manometrica --pressoes --temperaturas --unidades" tabela saturacao -
+  completar "-- --formato --manometrica --temperaturas --unidades" tabela superaquecido --pressoes 1:10:1 -
   completar "" tabela saturacao --pressoes ""
   completar "csv texto" tabela saturacao --formato ""
   completar "" tabela saturacao ""
   completar "1 2 3 4" --completo ""
   completar "" --par pt tabela ""
+  completar "bar eua kpa si" --unidades ""
+  completar "eua" --csv --unidades e
+  completar "-- --completo --csv --exato --par --pressao-atmosferica --unidades" --manometrica -
+  completar "" --manometrica --pressao-atmosferica ""
+  completar "-- --completo --csv --exato --par" --unidades si --manometrica --pressao-atmosferica 95 -
+  completar "saturacao superaquecido" --unidades eua tabela ""
 
   completar_diagrama "hs ph ts" ""
-  completar_diagrama "--altura --help --largura --ligar --ponto --saida --version -o" -
-  completar_diagrama "--altura --largura --ligar --ponto --saida -o" ts -
+  completar_diagrama "--altura --help --largura --ligar --manometrica --ponto --saida --unidades --version -o" -
+  completar_diagrama "--altura --largura --ligar --manometrica --ponto --saida --unidades -o" ts -
   completar_diagrama "" ts --ponto ""
   completar_diagrama "hs ph ts" --ponto 1,80,480 ""
   completar_diagrama "" hs ""
   completar_diagrama "outro.csv" hs -o ou
+  completar_diagrama "bar eua kpa si" ts --unidades ""
+  completar_diagrama "--altura --largura --ligar --ponto --pressao-atmosferica --saida --unidades -o" ts --manometrica -
 }
 
 modo="alone"
