@@ -2,6 +2,7 @@
 // Python numbers or numpy arrays.
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -422,9 +423,17 @@ Unidades UnidadesDe(py::handle nome, bool manometrica, py::handle pressaoAtmosfe
         if (PyBool_Check(pressaoAtmosferica.ptr()) || !PyNumber_Check(pressaoAtmosferica.ptr()) ||
             PyComplex_Check(pressaoAtmosferica.ptr()))
             throw py::type_error("pressao_atmosferica deve ser um número, não " + TipoDe(pressaoAtmosferica));
-        atmosferica = RealSimples(pressaoAtmosferica);
-        if (std::isnan(atmosferica))  // not to be taken for "none given"
-            atmosferica = -1.0L;
+        const double dada = RealSimples(pressaoAtmosferica);
+        if (std::isnan(dada)) {
+            atmosferica = -1.0L;  // refused, not taken for "none given"
+        } else if (std::isfinite(dada)) {
+            // As if typed, as the command line reads it: the shortest text of the double, in extended precision.
+            char texto[32];
+            const char* fim = std::to_chars(texto, texto + sizeof texto, dada).ptr;
+            atmosferica = TextoParaReal(std::string_view(texto, static_cast<std::size_t>(fim - texto)), '.');
+        } else {
+            atmosferica = dada;
+        }
     }
     try {
         return FazerUnidades(LerSistemaUnidades(Visivel(nome.cast<std::string>())), manometrica, atmosferica);
@@ -645,7 +654,7 @@ Tabela CalcularTabelaPython(PedidoTabela pedido)
     }
     if (!recusa.empty())
         throw py::value_error(recusa);
-    const std::vector<std::string_view> nomes = ColunasDaTabela(pedido.tipo, pedido.completo);
+    const std::vector<std::string> nomes = ColunasDaTabela(pedido.tipo, pedido.completo, pedido.unidades);
     const std::size_t n = linhas.size();
     const std::size_t numeros = CamposCalculados(pedido.tipo, pedido.completo);
     const bool comRegiao = pedido.tipo == TipoTabela::superaquecido;
@@ -671,11 +680,11 @@ Tabela CalcularTabelaPython(PedidoTabela pedido)
             erros.emplace_back(i, l.erro);
     }
     for (std::size_t k = 0; k < colunas.size(); ++k)
-        tabela.colunas[py::str(std::string(nomes[k]))] = colunas[k];
+        tabela.colunas[py::str(nomes[k])] = colunas[k];
     if (comRegiao)
-        tabela.colunas[py::str(std::string(nomes[colunas.size()]))] = regiao;
-    tabela.colunas[py::str(std::string(nomes[nomes.size() - 2]))] = Textos(forma, avisos, n);
-    tabela.colunas[py::str(std::string(nomes[nomes.size() - 1]))] = Textos(forma, erros, n);
+        tabela.colunas[py::str(nomes[colunas.size()])] = regiao;
+    tabela.colunas[py::str(nomes[nomes.size() - 2])] = Textos(forma, avisos, n);
+    tabela.colunas[py::str(nomes[nomes.size() - 1])] = Textos(forma, erros, n);
     return tabela;
 }
 
@@ -1077,9 +1086,11 @@ PYBIND11_MODULE(aquatab, m)
 
     m.def(
         "tabela_saturacao",
-        [](py::object pressoes, py::object temperaturas, bool exato, bool completo) {
+        [](py::object pressoes, py::object temperaturas, bool exato, bool completo, py::handle unidades,
+           bool manometrica, py::handle pressaoAtmosferica) {
             PedidoTabela pedido;
             pedido.tipo = TipoTabela::saturacao;
+            pedido.unidades = UnidadesDe(unidades, manometrica, pressaoAtmosferica);
             pedido.modo = exato ? ModoCalculo::exato : ModoCalculo::padrao;
             pedido.completo = completo;
             if (!pressoes.is_none())
@@ -1089,13 +1100,16 @@ PYBIND11_MODULE(aquatab, m)
             return CalcularTabelaPython(std::move(pedido));
         },
         py::arg("pressoes") = py::none(), py::arg("temperaturas") = py::none(), py::kw_only(),
-        py::arg("exato") = false, py::arg("completo") = false,
+        py::arg("exato") = false, py::arg("completo") = false, py::arg("unidades") = "bar",
+        py::arg("manometrica") = false, py::arg("pressao_atmosferica") = py::none(),
         "tabela_saturacao(pressoes: ArrayLike | None = None, temperaturas: ArrayLike | None = None, *, exato: bool = "
-        "False, completo: bool = False) -> Tabela\n\n"
+        "False, completo: bool = False, unidades: str = \"bar\", manometrica: bool = False, pressao_atmosferica: "
+        "float | None = None) -> Tabela\n\n"
         "A tabela de saturação por pressão (bar) ou por temperatura (°C), uma das duas: as colunas de\n"
         "aquatab-cli tabela saturacao. Uma linha que falha tem NaN nos números e a mensagem em erro.\n"
         "completo=True: as colunas de --completo (cp, w, mu, lambda e Prandtl de cada fase, sigma);\n"
-        "exato=True: o modo exato, com temperaturas até 374,136 °C.");
+        "exato=True: o modo exato, com temperaturas até 374,136 °C. Com unidades, as listas, os números\n"
+        "e os nomes das colunas nesse sistema, como --unidades (p_psia, t_F, h_l_BTUlbm, ...).");
 
     m.def(
         "cupula",
@@ -1144,19 +1158,24 @@ PYBIND11_MODULE(aquatab, m)
 
     m.def(
         "tabela_superaquecido",
-        [](py::object pressoes, py::object temperaturas, bool exato) {
+        [](py::object pressoes, py::object temperaturas, bool exato, py::handle unidades, bool manometrica,
+           py::handle pressaoAtmosferica) {
             PedidoTabela pedido;
             pedido.tipo = TipoTabela::superaquecido;
+            pedido.unidades = UnidadesDe(unidades, manometrica, pressaoAtmosferica);
             pedido.modo = exato ? ModoCalculo::exato : ModoCalculo::padrao;
             pedido.pressoes = Lista("pressoes", pressoes);
             pedido.temperaturas = Lista("temperaturas", temperaturas);
             return CalcularTabelaPython(std::move(pedido));
         },
         py::arg("pressoes"), py::arg("temperaturas"), py::kw_only(), py::arg("exato") = false,
-        "tabela_superaquecido(pressoes: ArrayLike, temperaturas: ArrayLike, *, exato: bool = False) -> Tabela\n\n"
+        py::arg("unidades") = "bar", py::arg("manometrica") = false, py::arg("pressao_atmosferica") = py::none(),
+        "tabela_superaquecido(pressoes: ArrayLike, temperaturas: ArrayLike, *, exato: bool = False, unidades: str = "
+        "\"bar\", manometrica: bool = False, pressao_atmosferica: float | None = None) -> Tabela\n\n"
         "Os estados de uma fase na grade de pressões (bar) e temperaturas (°C), as temperaturas\n"
         "dentro de cada pressão: as colunas de aquatab-cli tabela superaquecido. exato=True: o modo\n"
-        "exato, com pressões até 1000 bar (metatitulo NaN onde as fases saturadas não existem).");
+        "exato, com pressões até 1000 bar (metatitulo NaN onde as fases saturadas não existem). Com\n"
+        "unidades, as listas, os números e os nomes das colunas nesse sistema, como --unidades.");
 
     m.def(
         "_segundos_por_estado",

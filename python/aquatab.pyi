@@ -301,21 +301,26 @@ def estado_par(par: str, a: ArrayLike, b: ArrayLike, *, exato: bool = False,
                pressao_atmosferica: float | None = None) -> Estado | Estados: ...
 
 def tabela_saturacao(pressoes: ArrayLike | None = None, temperaturas: ArrayLike | None = None, *,
-                     exato: bool = False, completo: bool = False) -> Tabela:
+                     exato: bool = False, completo: bool = False, unidades: Sistema | str = "bar",
+                     manometrica: bool = False, pressao_atmosferica: float | None = None) -> Tabela:
     """A tabela de saturação por pressão (bar) ou por temperatura (°C), uma das duas,
     com as colunas de aquatab-cli tabela saturacao. completo=True: as colunas de
     --completo (cp, w, mu, lambda e Prandtl de cada fase, sigma); exato=True: o modo
-    exato, com temperaturas até 374,136 °C."""
+    exato, com temperaturas até 374,136 °C. Com unidades, as listas, os números e os
+    nomes das colunas nesse sistema, como --unidades (p_psia, t_F, h_l_BTUlbm, ...)."""
 
 def cupula(*, unidades: Sistema | str = "bar", manometrica: bool = False,
            pressao_atmosferica: float | None = None) -> Tabela:
     """A cúpula de saturação do ponto triplo ao ponto crítico da própria equação (a última linha),
     nas unidades dadas, com os nomes das colunas nelas (t_F, p_psia, h_l_BTUlbm, ...)."""
 
-def tabela_superaquecido(pressoes: ArrayLike, temperaturas: ArrayLike, *, exato: bool = False) -> Tabela:
+def tabela_superaquecido(pressoes: ArrayLike, temperaturas: ArrayLike, *, exato: bool = False,
+                         unidades: Sistema | str = "bar", manometrica: bool = False,
+                         pressao_atmosferica: float | None = None) -> Tabela:
     """Os estados de uma fase na grade de pressões (bar) e temperaturas (°C), com as
     colunas de aquatab-cli tabela superaquecido. exato=True: o modo exato, com
-    pressões até 1000 bar (metatitulo NaN onde as fases saturadas não existem)."""
+    pressões até 1000 bar (metatitulo NaN onde as fases saturadas não existem). Com
+    unidades, as listas, os números e os nomes das colunas nesse sistema."""
 
 def _segundos_por_estado(opcao: int, a: float, b: float, repeticoes: int) -> float:
     """Segundos por estado do cálculo em C++, sem o interpretador (para o benchmark)."""
