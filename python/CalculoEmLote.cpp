@@ -188,7 +188,9 @@ void CalcularElemento(const Chamada& chamada, const OpcaoDada& opcao, double a, 
         r.resposta = Calcular(pedido);
         r.valores = ValoresNasUnidades(r.resposta.estado, u);
         r.completos = ValoresCompletosOuNaN(r.resposta, u);
-        r.avisos = MensagemNasUnidades(TextoDaResposta(r.resposta, SEPARADOR), u);
+        r.avisos = TextoDaResposta(r.resposta, SEPARADOR);
+        if (!r.avisos.empty() && !SaoAsDaJanela(u))
+            r.avisos = MensagemNasUnidades(r.avisos, u);
     } catch (const ErroPontoFlutuante& e) {
         // The computation ran on past the fault: whatever it kept for the next
         // one at this pressure, and the lines it wrote after the fault, are
@@ -211,10 +213,15 @@ void CalcularElemento(const Chamada& chamada, const OpcaoDada& opcao, double a, 
 
 std::array<double, NUMERO_DE_CAMPOS> ValoresNasUnidades(const EstadoJanela& estado, const Unidades& unidades)
 {
-    const EstadoJanela nasUnidades = EstadoNasUnidades(estado, unidades);
     std::array<double, NUMERO_DE_CAMPOS> valores;
-    for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k)
-        valores[k] = static_cast<double>(nasUnidades.*CAMPOS_ESTADO[k].membro);
+    const auto copiar = [&valores](const EstadoJanela& e) {
+        for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k)
+            valores[k] = static_cast<double>(e.*CAMPOS_ESTADO[k].membro);
+    };
+    if (SaoAsDaJanela(unidades))
+        copiar(estado);  // the window's own units need no converted copy
+    else
+        copiar(EstadoNasUnidades(estado, unidades));
     return valores;
 }
 
@@ -222,7 +229,9 @@ std::array<double, NUMERO_DE_COMPLETOS> ValoresCompletosOuNaN(const Resposta& re
 {
     std::array<double, NUMERO_DE_COMPLETOS> valores;
     valores.fill(std::numeric_limits<double>::quiet_NaN());
-    const auto completos = ValoresCompletos(CompletasNasUnidades(resposta.completas, unidades));
+    const auto completos = SaoAsDaJanela(unidades)
+                               ? ValoresCompletos(resposta.completas)
+                               : ValoresCompletos(CompletasNasUnidades(resposta.completas, unidades));
     for (std::size_t k = 0; k < NUMERO_DE_COMPLETOS; ++k)
         if (completos[k])
             valores[k] = *completos[k];
