@@ -66,10 +66,12 @@ void Acrescentar(std::string& texto, std::string_view parte)
     texto += parte;
 }
 
-void Falhar(ResultadoElemento& r, ResultadoElemento::Falha falha, const std::exception& erro)
+void Falhar(ResultadoElemento& r, ResultadoElemento::Falha falha, const std::exception& erro, const Unidades& u)
 {
     r.falha = falha;
-    r.mensagem = TextoCaixaErro(erro.what());
+    r.mensagem = TextoCaixaErro(MensagemNasUnidades(erro.what(), u));
+    r.valores.fill(std::numeric_limits<double>::quiet_NaN());
+    r.completos.fill(std::numeric_limits<double>::quiet_NaN());
 }
 
 OpcaoDada OpcaoDoElemento(const EntradasLote& e, std::size_t i)
@@ -145,16 +147,13 @@ struct Trabalho {
 
     void Guardar(std::size_t i, ResultadoElemento& r, SaidasLote& textos)
     {
-        constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
         const bool ok = r.falha == ResultadoElemento::Falha::nenhuma;
         const EstadoJanela& estado = r.resposta.estado;
         for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k)
-            saidas.valores[k][i] = ok ? static_cast<double>(estado.*CAMPOS_ESTADO[k].membro) : NAN_;
-        if (chamada.completo) {
-            const auto completos = ValoresCompletosOuNaN(r.resposta);
+            saidas.valores[k][i] = r.valores[k];
+        if (chamada.completo)
             for (std::size_t k = 0; k < NUMERO_DE_COMPLETOS; ++k)
-                saidas.completos[k][i] = ok ? completos[k] : NAN_;
-        }
+                saidas.completos[k][i] = r.completos[k];
         saidas.regiao[i] = ok ? estado.regiao : 0;
         saidas.falhou[i] = !ok;
         saidas.naoConvergiu[i] = ok && estado.naoConvergiu;
@@ -175,42 +174,64 @@ struct Trabalho {
 void CalcularElemento(const Chamada& chamada, const OpcaoDada& opcao, double a, double b, ResultadoElemento& r)
 {
     using Falha = ResultadoElemento::Falha;
+    const Unidades& u = chamada.unidades;
     r.falha = Falha::nenhuma;
     r.mensagem.clear();
     r.avisos.clear();
     r.diagnostico.clear();
     ColetaDiagnostico coleta;
     try {
-        const Pedido pedido = chamada.porOpcao
-                                  ? PedidoDeOpcao(Opcao(opcao), a, b, chamada.modo, chamada.completo)
-                                  : PedidoDeNumeros(chamada.par, a, b, chamada.modo, chamada.completo);
+        const Pedido pedido =
+            chamada.porOpcao
+                ? PedidoDeOpcaoNasUnidades(Opcao(opcao), a, b, u, chamada.modo, chamada.completo)
+                : PedidoDeNumerosNasUnidades(chamada.par, a, b, u, chamada.modo, chamada.completo);
         r.resposta = Calcular(pedido);
+        r.valores = ValoresNasUnidades(r.resposta.estado, u);
+        r.completos = ValoresCompletosOuNaN(r.resposta, u);
         r.avisos = TextoDaResposta(r.resposta, SEPARADOR);
+        if (!r.avisos.empty() && !SaoAsDaJanela(u))
+            r.avisos = MensagemNasUnidades(r.avisos, u);
     } catch (const ErroPontoFlutuante& e) {
         // The computation ran on past the fault: whatever it kept for the next
         // one at this pressure, and the lines it wrote after the fault, are
         // not those of the traps.
         EsquecerSaturacao();
-        Falhar(r, Falha::pontoFlutuante, e);
+        Falhar(r, Falha::pontoFlutuante, e, u);
         return;
     } catch (const ErroCalculo& e) {
-        Falhar(r, Falha::calculo, e);
+        Falhar(r, Falha::calculo, e, u);
     } catch (const ErroConversao& e) {
-        Falhar(r, Falha::conversao, e);
+        Falhar(r, Falha::conversao, e, u);
     } catch (const ErroES& e) {
-        Falhar(r, Falha::es, e);
+        Falhar(r, Falha::es, e, u);
     } catch (const Erro& e) {
-        Falhar(r, Falha::outra, e);
+        Falhar(r, Falha::outra, e, u);
     }
     for (const std::string& linha : coleta.linhas)
         Acrescentar(r.diagnostico, linha);
 }
 
-std::array<double, NUMERO_DE_COMPLETOS> ValoresCompletosOuNaN(const Resposta& resposta)
+std::array<double, NUMERO_DE_CAMPOS> ValoresNasUnidades(const EstadoJanela& estado, const Unidades& unidades)
+{
+    std::array<double, NUMERO_DE_CAMPOS> valores;
+    const auto copiar = [&valores](const EstadoJanela& e) {
+        for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k)
+            valores[k] = static_cast<double>(e.*CAMPOS_ESTADO[k].membro);
+    };
+    if (SaoAsDaJanela(unidades))
+        copiar(estado);  // the window's own units need no converted copy
+    else
+        copiar(EstadoNasUnidades(estado, unidades));
+    return valores;
+}
+
+std::array<double, NUMERO_DE_COMPLETOS> ValoresCompletosOuNaN(const Resposta& resposta, const Unidades& unidades)
 {
     std::array<double, NUMERO_DE_COMPLETOS> valores;
     valores.fill(std::numeric_limits<double>::quiet_NaN());
-    const auto completos = ValoresCompletos(resposta.completas);
+    const auto completos = SaoAsDaJanela(unidades)
+                               ? ValoresCompletos(resposta.completas)
+                               : ValoresCompletos(CompletasNasUnidades(resposta.completas, unidades));
     for (std::size_t k = 0; k < NUMERO_DE_COMPLETOS; ++k)
         if (completos[k])
             valores[k] = *completos[k];

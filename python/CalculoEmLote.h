@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/Calculo.h"
+#include "calc/Unidades.h"
 #include "platform/Diagnostico.h"
 #include "platform/PontoFlutuante.h"
 
@@ -17,50 +18,57 @@
 // element on the calling thread, or many on all cores. Nothing here touches a
 // Python object, so it all runs with the interpreter's lock released.
 
-// A property of a state, in the window's units, as the module names it.
+// A property of a state as the module names it, with its quantity: the
+// values are shown in the units of the call.
 struct CampoEstado {
     const char* nome;
     const char* descricao;
     long double EstadoJanela::*membro;
+    Grandeza grandeza;
 };
 
 // The eight output boxes of the window, in the order of the batch columns.
 inline constexpr CampoEstado CAMPOS_ESTADO[] = {
-    {"volume", "volume específico, m³/kg", &EstadoJanela::volume},
-    {"temperatura", "temperatura, °C", &EstadoJanela::temperatura},
-    {"pressao", "pressão, bar", &EstadoJanela::pressao},
-    {"energia", "energia interna específica, kJ/kg", &EstadoJanela::energia},
-    {"entalpia", "entalpia específica, kJ/kg", &EstadoJanela::entalpia},
-    {"entropia", "entropia específica, kJ/(kg K)", &EstadoJanela::entropia},
-    {"exergia", "exergia física (módulo; estado morto 1,01325 bar e 298,15 K), kJ/kg", &EstadoJanela::exergia},
-    {"metatitulo", "(meta)título: < 0 líquido comprimido, 0 a 1 mistura, > 1 vapor", &EstadoJanela::metatitulo},
+    {"volume", "volume específico, m³/kg (ft³/lbm em eua)", &EstadoJanela::volume, Grandeza::volume},
+    {"temperatura", "temperatura, °C (K em si, °F em eua)", &EstadoJanela::temperatura, Grandeza::temperatura},
+    {"pressao", "pressão, bar (MPa em si, kPa em kpa, psia em eua; manométrica com manometrica=True)",
+     &EstadoJanela::pressao, Grandeza::pressao},
+    {"energia", "energia interna específica, kJ/kg (BTU/lbm em eua)", &EstadoJanela::energia, Grandeza::energia},
+    {"entalpia", "entalpia específica, kJ/kg (BTU/lbm em eua)", &EstadoJanela::entalpia, Grandeza::energia},
+    {"entropia", "entropia específica, kJ/(kg K) (BTU/(lbm °F) em eua)", &EstadoJanela::entropia,
+     Grandeza::entropia},
+    {"exergia", "exergia física (módulo; estado morto 1,01325 bar e 298,15 K), kJ/kg (BTU/lbm em eua)",
+     &EstadoJanela::exergia, Grandeza::energia},
+    {"metatitulo", "(meta)título: < 0 líquido comprimido, 0 a 1 mistura, > 1 vapor", &EstadoJanela::metatitulo,
+     Grandeza::adimensional},
 };
 inline constexpr std::size_t NUMERO_DE_CAMPOS = std::size(CAMPOS_ESTADO);
 
 // The further properties, in the order of ValoresCompletos (calc/Propriedades.h):
-// their names in the module, with units in words.
+// their names in the module, with units in words (those of bar, si and kpa; eua's after).
 struct CampoCompleto {
     const char* nome;
     const char* descricao;
 };
 inline constexpr CampoCompleto CAMPOS_COMPLETOS[] = {
-    {"cp", "calor específico a pressão constante, kJ/(kg K)"},
-    {"cv", "calor específico a volume constante, kJ/(kg K)"},
-    {"velocidade_som", "velocidade do som, m/s"},
-    {"compressibilidade", "compressibilidade isotérmica, 1/MPa"},
-    {"expansividade", "expansividade isobárica, 1/K"},
-    {"joule_thomson", "coeficiente de Joule-Thomson, K/MPa"},
-    {"viscosidade", "viscosidade dinâmica, µPa s"},
-    {"condutividade", "condutividade térmica, mW/(m K)"},
+    {"cp", "calor específico a pressão constante, kJ/(kg K) (BTU/(lbm °F) em eua)"},
+    {"cv", "calor específico a volume constante, kJ/(kg K) (BTU/(lbm °F) em eua)"},
+    {"velocidade_som", "velocidade do som, m/s (ft/s em eua)"},
+    {"compressibilidade", "compressibilidade isotérmica, 1/MPa (1/psi em eua)"},
+    {"expansividade", "expansividade isobárica, 1/K (1/°F em eua)"},
+    {"joule_thomson", "coeficiente de Joule-Thomson, K/MPa (°F/psi em eua)"},
+    {"viscosidade", "viscosidade dinâmica, µPa s (lbm/(ft h) em eua)"},
+    {"condutividade", "condutividade térmica, mW/(m K) (BTU/(h ft °F) em eua)"},
     {"prandtl", "número de Prandtl"},
-    {"exergia_fluxo", "exergia de fluxo com sinal, (h - h0) - T0 (s - s0), kJ/kg"},
-    {"exergia_sistema", "exergia de sistema fechado com sinal, (u - u0) + p0 (v - v0) - T0 (s - s0), kJ/kg"},
-    {"massa_especifica", "massa específica, kg/m³"},
-    {"helmholtz", "energia de Helmholtz u - T s, kJ/kg"},
-    {"gibbs", "energia de Gibbs h - T s, kJ/kg"},
+    {"exergia_fluxo", "exergia de fluxo com sinal, (h - h0) - T0 (s - s0), kJ/kg (BTU/lbm em eua)"},
+    {"exergia_sistema",
+     "exergia de sistema fechado com sinal, (u - u0) + p0 (v - v0) - T0 (s - s0), kJ/kg (BTU/lbm em eua)"},
+    {"massa_especifica", "massa específica, kg/m³ (lbm/ft³ em eua)"},
+    {"helmholtz", "energia de Helmholtz u - T s, kJ/kg (BTU/lbm em eua)"},
+    {"gibbs", "energia de Gibbs h - T s, kJ/kg (BTU/lbm em eua)"},
     {"expoente_isentropico", "expoente isentrópico -(v/p) (dp/dv)_s"},
-    {"viscosidade_cinematica", "viscosidade cinemática, m²/s"},
-    {"difusividade_termica", "difusividade térmica, m²/s"},
+    {"viscosidade_cinematica", "viscosidade cinemática, m²/s (ft²/s em eua)"},
+    {"difusividade_termica", "difusividade térmica, m²/s (ft²/s em eua)"},
     {"constante_dieletrica", "constante dielétrica estática (IAPWS 1997)"},
     {"tensao_superficial", "tensão superficial (IAPWS 2014), mN/m; só no estado saturado"},
 };
@@ -69,12 +77,13 @@ static_assert(NUMERO_DE_COMPLETOS == COLUNAS_COMPLETAS.size());
 
 // What a call computes for each element: a state of the window's options
 // (the option given per element) or of one pair, in a mode, with or without
-// the further properties.
+// the further properties, its values given and shown in a system of units.
 struct Chamada {
     bool porOpcao = true;  // estado(opcao, p, valor); otherwise estado_par(par, a, b)
     Par par = Par::pt;
     ModoCalculo modo = ModoCalculo::padrao;
     bool completo = false;
+    Unidades unidades{};
 };
 
 // The option of an element as the caller gave it: an integer, or a real that
@@ -88,12 +97,16 @@ struct OpcaoDada {
 };
 
 // What one element gives: a state, or the error box text of its failure.
+// The answer stays in the window's units; the values and texts are in the
+// call's units.
 struct ResultadoElemento {
     enum class Falha : uint8_t { nenhuma, calculo, pontoFlutuante, conversao, es, outra };
 
     Falha falha = Falha::nenhuma;
     std::string mensagem;
     Resposta resposta;
+    std::array<double, NUMERO_DE_CAMPOS> valores{};     // in the order of CAMPOS_ESTADO
+    std::array<double, NUMERO_DE_COMPLETOS> completos{};  // NaN where not defined or not asked for
     std::string avisos;       // the warnings of the state, joined by "; "
     std::string diagnostico;  // its diagnostic lines, joined by "; "
 };
@@ -106,15 +119,22 @@ struct ModosDoHospedeiro {
     RetencaoDiagnostico retencao{RetencaoDiagnostico::Canal::ignorado};  // the lines stay with the state
 };
 
-// Computes one element on the calling thread, which holds ModosDoHospedeiro.
-// A NaN, an infinity or an option that is not a 32-bit integer is refused
-// with the message the window's conversions give its text.
+// Computes one element on the calling thread, which holds ModosDoHospedeiro:
+// a and b in the call's units, converted on the way in; the values, the
+// warnings and the message of a refusal in them on the way out. A NaN, an
+// infinity or an option that is not a 32-bit integer is refused with the
+// message the window's conversions give its text.
 void CalcularElemento(const Chamada& chamada, const OpcaoDada& opcao, double a, double b,
                       ResultadoElemento& resultado);
 
-// The further properties of an answer in the order of CAMPOS_COMPLETOS: NaN
-// where they are not defined (a saturated mixture), as the batch leaves them empty.
-std::array<double, NUMERO_DE_COMPLETOS> ValoresCompletosOuNaN(const Resposta& resposta);
+// The eight values of a state (window's units) in the chosen units, in the order of CAMPOS_ESTADO.
+std::array<double, NUMERO_DE_CAMPOS> ValoresNasUnidades(const EstadoJanela& estado, const Unidades& unidades);
+
+// The further properties of an answer in the chosen units, in the order of
+// CAMPOS_COMPLETOS: NaN where they are not defined (a saturated mixture), as
+// the batch leaves them empty.
+std::array<double, NUMERO_DE_COMPLETOS> ValoresCompletosOuNaN(const Resposta& resposta,
+                                                             const Unidades& unidades = {});
 
 // The inputs of an array call, already broadcast to n elements, contiguous.
 struct EntradasLote {

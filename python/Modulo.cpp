@@ -2,6 +2,8 @@
 // Python numbers or numpy arrays.
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -19,6 +21,7 @@
 #include "platform/Erros.h"
 #include "calc/Cupula.h"
 #include "calc/Tabelas.h"
+#include "calc/Unidades.h"
 #include "python/CalculoEmLote.h"
 
 namespace py = pybind11;
@@ -39,23 +42,28 @@ std::string NomesDosPares()
     return nomes;
 }
 
+// A NUL would end a message there: it is shown as \\0.
+std::string Visivel(std::string_view texto)
+{
+    std::string visivel;
+    for (const char c : texto)
+        visivel += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return visivel;
+}
+
 Par ParDeNome(std::string_view nome)
 {
     for (const Par par : TODOS_OS_PARES)
         if (nome == NomeDoPar(par))
             return par;
-    // A NUL would end the message there: it is shown as \\0.
-    std::string visivel;
-    for (const char c : nome)
-        visivel += c == '\0' ? std::string("\\0") : std::string(1, c);
-    throw py::value_error("par desconhecido: '" + visivel + "' (use " + NomesDosPares() + ")");
+    throw py::value_error("par desconhecido: '" + Visivel(nome) + "' (use " + NomesDosPares() + ")");
 }
 
 // What a call of estado or estado_par computes, refused at once when the
 // mode has no driver for the pair.
-Chamada NovaChamada(bool porOpcao, Par par, bool exato, bool completo)
+Chamada NovaChamada(bool porOpcao, Par par, bool exato, bool completo, const Unidades& unidades)
 {
-    Chamada chamada{porOpcao, par, exato ? ModoCalculo::exato : ModoCalculo::padrao, completo};
+    Chamada chamada{porOpcao, par, exato ? ModoCalculo::exato : ModoCalculo::padrao, completo, unidades};
     if (exato && !TemModoExato(par))
         throw py::value_error(ERRO_HS_EXATO);
     return chamada;
@@ -109,7 +117,9 @@ py::handle NovaExcecao(py::module_& m, const char* nome, py::tuple bases, const 
 // One state
 
 struct Estado {
-    std::array<double, NUMERO_DE_CAMPOS> valores;
+    std::array<double, NUMERO_DE_CAMPOS> valores;  // in `unidades`
+    std::array<double, NUMERO_DE_CAMPOS> janela;   // the same in the window's units, for processes
+    Unidades unidades;
     bool completo;  // the further properties were asked for
     std::array<double, NUMERO_DE_COMPLETOS> completos;
     int32_t regiao;
@@ -145,10 +155,12 @@ Estado UmEstado(const Chamada& chamada, const OpcaoDada& opcao, double a, double
         Levantar(r);
     Estado e;
     const EstadoJanela& janela = r.resposta.estado;
+    e.valores = r.valores;
     for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k)
-        e.valores[k] = static_cast<double>(janela.*CAMPOS_ESTADO[k].membro);
+        e.janela[k] = static_cast<double>(janela.*CAMPOS_ESTADO[k].membro);
+    e.unidades = chamada.unidades;
     e.completo = chamada.completo;
-    e.completos = ValoresCompletosOuNaN(r.resposta);
+    e.completos = r.completos;
     e.regiao = janela.regiao;
     e.naoConvergiu = janela.naoConvergiu;
     e.foraDaFaixa = janela.foraDaFaixa;
@@ -166,6 +178,7 @@ Estado UmEstado(const Chamada& chamada, const OpcaoDada& opcao, double a, double
 struct Estados {
     py::dict campos;
     py::tuple forma;
+    Unidades unidades;
 };
 
 // The names that are not properties of the window's boxes, in the order
@@ -289,6 +302,7 @@ py::object MuitosEstados(const Chamada& chamada, const py::array& opcao, const p
 
     Estados resultado;
     resultado.forma = forma;
+    resultado.unidades = chamada.unidades;
     SaidasLote saidas;
     std::vector<py::array_t<double>> valores;
     for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k) {
@@ -389,6 +403,68 @@ double RealSimples(py::handle x)
     return valor;
 }
 
+// ---------------------------------------------------------------------------
+// Units
+
+// The units of a call from its keywords: the system's name, gauge pressures,
+// and the atmospheric pressure in the system's pressure unit (None: 1.01325
+// bar). TypeError for a name that is not a text or a pressure that is not a
+// number, ValueError for an unknown system or a pressure that is not positive.
+Unidades UnidadesDe(py::handle nome, bool manometrica, py::handle pressaoAtmosferica)
+{
+    if (!PyUnicode_Check(nome.ptr()))
+        throw py::type_error("unidades deve ser um texto (bar, si, kpa ou eua), não " + TipoDe(nome));
+    if (!manometrica && pressaoAtmosferica.is_none() && PyUnicode_CompareWithASCIIString(nome.ptr(), "bar") == 0)
+        return Unidades{};  // the window's, the common case, without a text copied
+    long double atmosferica = std::numeric_limits<long double>::quiet_NaN();  // the standard atmosphere
+    if (!pressaoAtmosferica.is_none()) {
+        if (!manometrica)
+            throw py::value_error("pressao_atmosferica só vale com manometrica=True");
+        if (PyBool_Check(pressaoAtmosferica.ptr()) || !PyNumber_Check(pressaoAtmosferica.ptr()) ||
+            PyComplex_Check(pressaoAtmosferica.ptr()))
+            throw py::type_error("pressao_atmosferica deve ser um número, não " + TipoDe(pressaoAtmosferica));
+        const double dada = RealSimples(pressaoAtmosferica);
+        if (std::isnan(dada)) {
+            atmosferica = -1.0L;  // refused, not taken for "none given"
+        } else if (std::isfinite(dada)) {
+            // As if typed, as the command line reads it: the shortest text of the double, in extended precision.
+            char texto[32];
+            const char* fim = std::to_chars(texto, texto + sizeof texto, dada).ptr;
+            atmosferica = TextoParaReal(std::string_view(texto, static_cast<std::size_t>(fim - texto)), '.');
+        } else {
+            atmosferica = dada;
+        }
+    }
+    try {
+        return FazerUnidades(LerSistemaUnidades(Visivel(nome.cast<std::string>())), manometrica, atmosferica);
+    } catch (const ErroUso& erro) {
+        throw py::value_error(erro.what());
+    }
+}
+
+// The atmospheric pressure of gauge pressures in the system's own (absolute) unit.
+double PressaoAtmosferica(const Unidades& u)
+{
+    return static_cast<double>(
+        DaJanela(Grandeza::pressao, u.pressaoAtmosfericaBar, Unidades{u.sistema, false, u.pressaoAtmosfericaBar}));
+}
+
+bool MesmasUnidades(const Unidades& a, const Unidades& b)
+{
+    return a.sistema == b.sistema && a.manometrica == b.manometrica &&
+           (!a.manometrica || a.pressaoAtmosfericaBar == b.pressaoAtmosfericaBar);
+}
+
+// The units as a repr shows them: unidades='eua', and the gauge's atmosphere when gauge.
+std::string TextoDasUnidades(const Unidades& u)
+{
+    std::string texto = "unidades='" + std::string(NomeDoSistema(u.sistema)) + "'";
+    if (u.manometrica)
+        texto += ", manometrica=True, pressao_atmosferica=" +
+                 py::repr(py::float_(PressaoAtmosferica(u))).cast<std::string>();
+    return texto;
+}
+
 // Plain Python numbers take the direct path; anything else goes through
 // numpy, and gives arrays unless every argument is 0-d.
 py::object Calcular(const Chamada& chamada, const char* nomeOpcao, py::handle opcao, const char* nomeA, py::handle a,
@@ -421,7 +497,7 @@ py::object Calcular(const Chamada& chamada, const char* nomeOpcao, py::handle op
 
 std::string Repr(const Estado& e)
 {
-    std::string texto = "Estado(";
+    std::string texto = "Estado(" + TextoDasUnidades(e.unidades) + ", ";
     for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k) {
         texto += CAMPOS_ESTADO[k].nome;
         texto += '=';
@@ -473,7 +549,9 @@ constexpr char DOC_MODULO[] = R"(Propriedades termodinâmicas da água e do vapo
 Os estados vêm do mesmo núcleo do programa AquaTab (equação fundamental de
 Keenan, Keyes, Hill e Moore, 1969), do ponto triplo a 190 bar e 1300 °C.
 Unidades: pressão em bar, temperatura em °C, entalpia e energia em kJ/kg,
-entropia em kJ/(kg K), volume em m³/kg.
+entropia em kJ/(kg K), volume em m³/kg; ou, com unidades="si", MPa e K;
+"kpa", kPa; "eua", psia, °F, BTU/lbm, BTU/(lbm °F) e ft³/lbm. Com
+manometrica=True as pressões dadas e mostradas são manométricas.
 
     >>> import aquatab
     >>> e = aquatab.estado(1, 80, 480)      # opção 1: pressão e temperatura
@@ -486,7 +564,7 @@ falhou = True e a mensagem em erro, sem exceção.
 )";
 
 constexpr char DOC_ESTADO[] =
-    R"(estado(opcao: int | ArrayLike, pressao_bar: float | ArrayLike, valor: float | ArrayLike, *, exato: bool = False, completo: bool = False) -> Estado | Estados
+    R"(estado(opcao: int | ArrayLike, pressao_bar: float | ArrayLike, valor: float | ArrayLike, *, exato: bool = False, completo: bool = False, unidades: str = "bar", manometrica: bool = False, pressao_atmosferica: float | None = None) -> Estado | Estados
 
 O estado de uma opção da janela.
 
@@ -515,14 +593,24 @@ difusividade_termica e constante_dieletrica (NaN na mistura saturada),
 exergia_fluxo e exergia_sistema (com sinal), massa_especifica, helmholtz e
 gibbs (em todo estado) e tensao_superficial (só no estado saturado), nas
 unidades da linha de comando.
+
+unidades: o sistema dos números dados e mostrados, como --unidades da linha de
+comando: "bar" (bar, °C, kJ/kg, kJ/(kg K), m³/kg), "si" (MPa, K), "kpa" (kPa,
+°C) ou "eua" (psia, °F, BTU/lbm, BTU/(lbm °F), ft³/lbm); o cálculo é o mesmo,
+convertido só na entrada e na saída, e as mensagens dão os limites nessas
+unidades. manometrica=True: a pressão dada e mostrada é p − pressao_atmosferica
+(na unidade de pressão do sistema; None: 1,01325 bar). Outro sistema levanta
+ValueError.
 )";
 
 std::string DocEstadoPar()
 {
     std::string doc =
         "estado_par(par: str, a: float | ArrayLike, b: float | ArrayLike, *, exato: bool = False, "
-        "completo: bool = False) -> Estado | Estados\n\n"
-        "O estado dado por um par de propriedades, com os mesmos resultados e erros de estado().\n\n"
+        "completo: bool = False, unidades: str = \"bar\", manometrica: bool = False, pressao_atmosferica: "
+        "float | None = None) -> Estado | Estados\n\n"
+        "O estado dado por um par de propriedades, com os mesmos resultados e erros de estado().\n"
+        "As unidades abaixo são as de bar; com unidades, as do sistema (veja estado()).\n\n"
         "Pares:\n";
     for (const Par par : TODOS_OS_PARES)
         doc.append("    ").append(NomeDoPar(par)).append(": ").append(DescricaoDoPar(par)).append("\n");
@@ -551,8 +639,7 @@ std::vector<double> Lista(const char* nome, py::handle valores)
 constexpr int PRESSOES_DA_CUPULA = 160;
 constexpr int PASSOS_DO_TOPO_DA_CUPULA = 40;
 
-template <std::size_t N>
-Tabela CalcularTabelaPython(PedidoTabela pedido, const std::array<std::string_view, N>& nomes)
+Tabela CalcularTabelaPython(PedidoTabela pedido)
 {
     std::vector<LinhaTabela> linhas;
     std::string recusa;
@@ -567,8 +654,9 @@ Tabela CalcularTabelaPython(PedidoTabela pedido, const std::array<std::string_vi
     }
     if (!recusa.empty())
         throw py::value_error(recusa);
+    const std::vector<std::string> nomes = ColunasDaTabela(pedido.tipo, pedido.completo, pedido.unidades);
     const std::size_t n = linhas.size();
-    const std::size_t numeros = CamposCalculados(pedido.tipo);
+    const std::size_t numeros = CamposCalculados(pedido.tipo, pedido.completo);
     const bool comRegiao = pedido.tipo == TipoTabela::superaquecido;
     constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
     Tabela tabela;
@@ -592,11 +680,11 @@ Tabela CalcularTabelaPython(PedidoTabela pedido, const std::array<std::string_vi
             erros.emplace_back(i, l.erro);
     }
     for (std::size_t k = 0; k < colunas.size(); ++k)
-        tabela.colunas[py::str(std::string(nomes[k]))] = colunas[k];
+        tabela.colunas[py::str(nomes[k])] = colunas[k];
     if (comRegiao)
-        tabela.colunas[py::str(std::string(nomes[colunas.size()]))] = regiao;
-    tabela.colunas[py::str(std::string(nomes[N - 2]))] = Textos(forma, avisos, n);
-    tabela.colunas[py::str(std::string(nomes[N - 1]))] = Textos(forma, erros, n);
+        tabela.colunas[py::str(nomes[colunas.size()])] = regiao;
+    tabela.colunas[py::str(nomes[nomes.size() - 2])] = Textos(forma, avisos, n);
+    tabela.colunas[py::str(nomes[nomes.size() - 1])] = Textos(forma, erros, n);
     return tabela;
 }
 
@@ -608,160 +696,216 @@ EstadoJanela EstadoDoPython(const Estado& e)
 {
     EstadoJanela janela{};
     for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k)
-        janela.*CAMPOS_ESTADO[k].membro = e.valores[k];
+        janela.*CAMPOS_ESTADO[k].membro = e.janela[k];
     janela.regiao = e.regiao;
     janela.naoConvergiu = e.naoConvergiu;
     janela.foraDaFaixa = e.foraDaFaixa;
     return janela;
 }
 
-Estado EstadoParaPython(const EstadoJanela& janela)
+Estado EstadoParaPython(const EstadoJanela& janela, const Unidades& unidades)
 {
     Estado e{};
+    e.valores = ValoresNasUnidades(janela, unidades);
     for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k)
-        e.valores[k] = static_cast<double>(janela.*CAMPOS_ESTADO[k].membro);
+        e.janela[k] = static_cast<double>(janela.*CAMPOS_ESTADO[k].membro);
+    e.unidades = unidades;
     e.completo = false;
     e.regiao = janela.regiao;
     e.naoConvergiu = janela.naoConvergiu;
     e.foraDaFaixa = janela.foraDaFaixa;
     e.pressaoLimitada = false;
     e.temperaturaLimitada = false;
-    e.avisos = TextoDosAvisos(janela, "; ");
+    e.avisos = MensagemNasUnidades(TextoDosAvisos(janela, "; "), unidades);
     return e;
 }
 
 // An argument that must be an Estado; TypeError naming it otherwise.
-EstadoJanela EstadoDoArgumento(const std::string& nome, py::handle x)
+const Estado& EstadoDoArgumento(const std::string& nome, py::handle x)
 {
     if (!py::isinstance<Estado>(x))
         throw py::type_error(nome + " deve ser um aquatab.Estado (de estado ou estado_par), não " + TipoDe(x));
-    return EstadoDoPython(x.cast<const Estado&>());
+    return x.cast<const Estado&>();
 }
 
-std::string Juntar(const std::vector<std::string>& textos)
+// The units of a process or a cycle: those given, or else those of its
+// states, which must then all have the same.
+Unidades UnidadesDosEstados(py::handle nome, bool manometrica, py::handle pressaoAtmosferica,
+                            const std::vector<const Estado*>& estados)
+{
+    if (!nome.is_none())
+        return UnidadesDe(nome, manometrica, pressaoAtmosferica);
+    if (manometrica || !pressaoAtmosferica.is_none())
+        throw py::value_error("manometrica e pressao_atmosferica valem com unidades (sem unidades, as dos estados)");
+    const Unidades& primeiras = estados.front()->unidades;
+    for (const Estado* e : estados)
+        if (!MesmasUnidades(e->unidades, primeiras))
+            throw py::value_error("os estados estão em unidades diferentes (" + TextoDasUnidades(primeiras) + "; " +
+                                  TextoDasUnidades(e->unidades) + "): diga em quais mostrar com unidades=");
+    return primeiras;
+}
+
+std::string Juntar(const std::vector<std::string>& textos, const Unidades& unidades)
 {
     std::string junto;
     for (const std::string& t : textos)
         junto += (junto.empty() ? "" : "; ") + t;
-    return junto;
+    return MensagemNasUnidades(junto, unidades);
 }
 
-// A process as the module shows it.
+// A process as the module shows it, in the units of the call. Energy and
+// entropy have the same zero in every system (the reference state of the
+// equation), so a change converts as a value does.
 struct ProcessoPython {
     Processo processo;
+    Unidades unidades;
     py::object isentropico;  // Estado or None
+
+    double Energia(double valor) const { return static_cast<double>(DaJanela(Grandeza::energia, valor, unidades)); }
+    double Entropia(double valor) const
+    {
+        return static_cast<double>(DaJanela(Grandeza::entropia, valor, unidades));
+    }
 };
 
-ProcessoPython ParaPython(const Processo& p)
+ProcessoPython ParaPython(const Processo& p, const Unidades& unidades)
 {
-    return {p, p.temIsentropico ? py::cast(EstadoParaPython(p.isentropico)) : py::none()};
+    return {p, unidades, p.temIsentropico ? py::cast(EstadoParaPython(p.isentropico, unidades)) : py::none()};
 }
 
 struct CicloPython {
     Ciclo ciclo;
+    Unidades unidades;
     py::list processos;
+
+    double Energia(double valor) const { return static_cast<double>(DaJanela(Grandeza::energia, valor, unidades)); }
 };
 
 constexpr char DOC_PROCESSO[] =
-    R"(processo(e1: Estado, e2: Estado, *, exato: bool = False) -> Processo
+    R"(processo(e1: Estado, e2: Estado, *, exato: bool = False, unidades: str | None = None, manometrica: bool = False, pressao_atmosferica: float | None = None) -> Processo
 
 O processo de uma corrente em regime permanente do estado e1 ao estado e2: Δh, Δs,
 Δu e a variação da exergia de fluxo (Δh − T0 Δs, T0 = 298,15 K). Quando a pressão
 cai (turbina, bocal) ou sobe (bomba, compressor), o estado isentrópico na pressão de
 e2 com a entropia de e1 (opção 3) e a eficiência isentrópica. Uma figura duvidosa
 (estado com aviso, eficiência fora de 0 a 1) é dita em avisos.
+
+Os números e o estado isentrópico vêm nas unidades dos estados (as mesmas nos
+dois), ou nas de unidades, manometrica e pressao_atmosferica quando dadas.
 )";
 
 constexpr char DOC_CICLO[] =
-    R"(ciclo(estados: Sequence[Estado], *, exato: bool = False) -> Ciclo
+    R"(ciclo(estados: Sequence[Estado], *, exato: bool = False, unidades: str | None = None, manometrica: bool = False, pressao_atmosferica: float | None = None) -> Ciclo
 
 O ciclo de uma sequência fechada de estados (três ou mais, o último no estado do
 primeiro), em regime permanente: os processos a pressão constante trocam calor
 (q = Δh), os demais são máquinas adiabáticas (w = −Δh). Calor recebido e rejeitado,
-trabalho líquido, eficiência térmica e razão de trabalho reverso, em kJ/kg.
-Uma sequência que não fecha levanta ValueError.
+trabalho líquido, eficiência térmica e razão de trabalho reverso, em kJ/kg (BTU/lbm
+em eua): nas unidades dos estados (as mesmas em todos), ou nas de unidades quando
+dadas. Uma sequência que não fecha levanta ValueError.
 )";
 
 void RegistrarProcessos(py::module_& m)
 {
-    py::class_<ProcessoPython>(m, "Processo", "Um processo de escoamento de um estado a outro, em kJ/kg e kJ/(kg K).")
+    py::class_<ProcessoPython>(m, "Processo",
+                               "Um processo de escoamento de um estado a outro, em kJ/kg e kJ/(kg K) (BTU/lbm e "
+                               "BTU/(lbm °F) em eua).")
+        .def_property_readonly("unidades", [](const ProcessoPython& p) { return NomeDoSistema(p.unidades.sistema); },
+                               "o sistema de unidades dos números: bar, si, kpa ou eua")
         .def_property_readonly("tipo", [](const ProcessoPython& p) { return NomeDoTipo(p.processo.tipo); },
                                "\"expansão\", \"compressão\" ou \"pressão constante\"")
-        .def_property_readonly("dh", [](const ProcessoPython& p) { return p.processo.dh; }, "h2 − h1, kJ/kg")
-        .def_property_readonly("ds", [](const ProcessoPython& p) { return p.processo.ds; }, "s2 − s1, kJ/(kg K)")
-        .def_property_readonly("du", [](const ProcessoPython& p) { return p.processo.du; }, "u2 − u1, kJ/kg")
-        .def_property_readonly("dexergia", [](const ProcessoPython& p) { return p.processo.dExergia; },
+        .def_property_readonly("dh", [](const ProcessoPython& p) { return p.Energia(p.processo.dh); }, "h2 − h1, kJ/kg")
+        .def_property_readonly("ds", [](const ProcessoPython& p) { return p.Entropia(p.processo.ds); }, "s2 − s1, kJ/(kg K)")
+        .def_property_readonly("du", [](const ProcessoPython& p) { return p.Energia(p.processo.du); }, "u2 − u1, kJ/kg")
+        .def_property_readonly("dexergia", [](const ProcessoPython& p) { return p.Energia(p.processo.dExergia); },
                                "variação da exergia de fluxo, Δh − T0 Δs, kJ/kg")
         .def_property_readonly("estado_isentropico", [](const ProcessoPython& p) { return p.isentropico; },
                                "o estado na pressão de e2 com a entropia de e1 (None a pressão constante)")
         .def_property_readonly("dh_isentropico",
                                [](const ProcessoPython& p) {
-                                   return p.processo.temIsentropico ? p.processo.dhIsentropico
+                                   return p.processo.temIsentropico ? p.Energia(p.processo.dhIsentropico)
                                                                     : std::numeric_limits<double>::quiet_NaN();
                                },
                                "h2s − h1, kJ/kg (NaN sem estado isentrópico)")
         .def_property_readonly("eficiencia_isentropica", [](const ProcessoPython& p) { return p.processo.eficiencia; },
                                "(h1 − h2)/(h1 − h2s) na expansão, (h2s − h1)/(h2 − h1) na compressão; NaN sem ela")
-        .def_property_readonly("avisos", [](const ProcessoPython& p) { return Juntar(p.processo.avisos); },
+        .def_property_readonly("avisos",
+                               [](const ProcessoPython& p) { return Juntar(p.processo.avisos, p.unidades); },
                                "o que torna uma figura duvidosa, separado por \"; \" (vazio sem avisos)")
         .def("__repr__", [](const ProcessoPython& p) {
-            return "Processo(tipo='" + std::string(NomeDoTipo(p.processo.tipo)) +
-                   "', dh=" + py::repr(py::float_(p.processo.dh)).cast<std::string>() +
+            return "Processo(" + TextoDasUnidades(p.unidades) + ", tipo='" + std::string(NomeDoTipo(p.processo.tipo)) +
+                   "', dh=" + py::repr(py::float_(p.Energia(p.processo.dh))).cast<std::string>() +
                    ", eficiencia_isentropica=" + py::repr(py::float_(p.processo.eficiencia)).cast<std::string>() +
                    ")";
         });
 
-    py::class_<CicloPython>(m, "Ciclo", "Um ciclo em regime permanente, por unidade de massa, em kJ/kg.")
+    py::class_<CicloPython>(m, "Ciclo",
+                            "Um ciclo em regime permanente, por unidade de massa, em kJ/kg (BTU/lbm em eua).")
+        .def_property_readonly("unidades", [](const CicloPython& c) { return NomeDoSistema(c.unidades.sistema); },
+                               "o sistema de unidades dos números: bar, si, kpa ou eua")
         .def_property_readonly("processos", [](const CicloPython& c) { return c.processos; },
                                "os processos de cada estado ao seguinte")
-        .def_property_readonly("calor_recebido", [](const CicloPython& c) { return c.ciclo.calorRecebido; },
+        .def_property_readonly("calor_recebido", [](const CicloPython& c) { return c.Energia(c.ciclo.calorRecebido); },
                                "soma dos q > 0, kJ/kg")
-        .def_property_readonly("calor_rejeitado", [](const CicloPython& c) { return c.ciclo.calorRejeitado; },
+        .def_property_readonly("calor_rejeitado", [](const CicloPython& c) { return c.Energia(c.ciclo.calorRejeitado); },
                                "soma dos −q dos q < 0, kJ/kg")
-        .def_property_readonly("trabalho_produzido", [](const CicloPython& c) { return c.ciclo.trabalhoProduzido; },
+        .def_property_readonly("trabalho_produzido", [](const CicloPython& c) { return c.Energia(c.ciclo.trabalhoProduzido); },
                                "soma dos w > 0 (turbinas), kJ/kg")
-        .def_property_readonly("trabalho_consumido", [](const CicloPython& c) { return c.ciclo.trabalhoConsumido; },
+        .def_property_readonly("trabalho_consumido", [](const CicloPython& c) { return c.Energia(c.ciclo.trabalhoConsumido); },
                                "soma dos −w dos w < 0 (bombas), kJ/kg")
-        .def_property_readonly("trabalho_liquido", [](const CicloPython& c) { return c.ciclo.trabalhoLiquido; },
+        .def_property_readonly("trabalho_liquido", [](const CicloPython& c) { return c.Energia(c.ciclo.trabalhoLiquido); },
                                "trabalho produzido − consumido, kJ/kg")
         .def_property_readonly("eficiencia", [](const CicloPython& c) { return c.ciclo.eficiencia; },
                                "eficiência térmica: trabalho líquido / calor recebido (NaN sem calor recebido)")
         .def_property_readonly("razao_trabalho_reverso",
                                [](const CicloPython& c) { return c.ciclo.razaoTrabalhoReverso; },
                                "trabalho consumido / produzido (NaN sem trabalho produzido)")
-        .def_property_readonly("avisos", [](const CicloPython& c) { return Juntar(c.ciclo.avisos); },
+        .def_property_readonly("avisos", [](const CicloPython& c) { return Juntar(c.ciclo.avisos, c.unidades); },
                                "o que torna uma figura duvidosa, separado por \"; \" (vazio sem avisos)")
         .def("__repr__", [](const CicloPython& c) {
-            return "Ciclo(estados=" + std::to_string(c.ciclo.processos.size() + 1) +
+            return "Ciclo(" + TextoDasUnidades(c.unidades) + ", estados=" + std::to_string(c.ciclo.processos.size() + 1) +
                    ", eficiencia=" + py::repr(py::float_(c.ciclo.eficiencia)).cast<std::string>() + ")";
         });
     m.attr("HIPOTESE_DO_CICLO") = HIPOTESE_DO_CICLO;
 
     m.def(
         "processo",
-        [](py::handle e1, py::handle e2, bool exato) {
-            const EstadoJanela a = EstadoDoArgumento("e1", e1);
-            const EstadoJanela b = EstadoDoArgumento("e2", e2);
+        [](py::handle e1, py::handle e2, bool exato, py::handle unidades, bool manometrica,
+           py::handle pressaoAtmosferica) {
+            const Estado& a = EstadoDoArgumento("e1", e1);
+            const Estado& b = EstadoDoArgumento("e2", e2);
+            const Unidades u = UnidadesDosEstados(unidades, manometrica, pressaoAtmosferica, {&a, &b});
+            const EstadoJanela ja = EstadoDoPython(a), jb = EstadoDoPython(b);
             Processo p;
             {
                 const SemGil semGil;
                 const ModosDoHospedeiro modos;
-                p = AnalisarProcesso(a, b, exato ? ModoCalculo::exato : ModoCalculo::padrao);
+                p = AnalisarProcesso(ja, jb, exato ? ModoCalculo::exato : ModoCalculo::padrao);
             }
-            return ParaPython(p);
+            return ParaPython(p, u);
         },
-        py::arg("e1"), py::arg("e2"), py::kw_only(), py::arg("exato") = false, DOC_PROCESSO);
+        py::arg("e1"), py::arg("e2"), py::kw_only(), py::arg("exato") = false, py::arg("unidades") = py::none(),
+        py::arg("manometrica") = false, py::arg("pressao_atmosferica") = py::none(), DOC_PROCESSO);
 
     m.def(
         "ciclo",
-        [](py::handle sequencia, bool exato) {
+        [](py::handle sequencia, bool exato, py::handle unidades, bool manometrica, py::handle pressaoAtmosferica) {
             if (!PySequence_Check(sequencia.ptr()) || PyUnicode_Check(sequencia.ptr()))
                 throw py::type_error("estados deve ser uma sequência de aquatab.Estado, não " + TipoDe(sequencia));
-            std::vector<EstadoJanela> estados;
             const py::sequence lista = py::reinterpret_borrow<py::sequence>(sequencia);
-            for (std::size_t i = 0; i < lista.size(); ++i)
-                estados.push_back(EstadoDoArgumento("estados[" + std::to_string(i) + "]", lista[i]));
+            std::vector<py::object> itens;  // held while their states are read
+            std::vector<const Estado*> dados;
+            for (std::size_t i = 0; i < lista.size(); ++i) {
+                itens.push_back(lista[i]);
+                dados.push_back(&EstadoDoArgumento("estados[" + std::to_string(i) + "]", itens.back()));
+            }
             CicloPython c;
+            c.unidades = dados.empty() ? UnidadesDe(unidades.is_none() ? py::str("bar") : unidades, manometrica,
+                                                    pressaoAtmosferica)
+                                       : UnidadesDosEstados(unidades, manometrica, pressaoAtmosferica, dados);
+            std::vector<EstadoJanela> estados;
+            for (const Estado* e : dados)
+                estados.push_back(EstadoDoPython(*e));
             std::string recusa;
             {
                 const SemGil semGil;
@@ -773,12 +917,29 @@ void RegistrarProcessos(py::module_& m)
                 }
             }
             if (!recusa.empty())
-                throw py::value_error(recusa);
+                throw py::value_error(MensagemNasUnidades(recusa, c.unidades));
             for (const Processo& p : c.ciclo.processos)
-                c.processos.append(py::cast(ParaPython(p)));
+                c.processos.append(py::cast(ParaPython(p, c.unidades)));
             return c;
         },
-        py::arg("estados"), py::kw_only(), py::arg("exato") = false, DOC_CICLO);
+        py::arg("estados"), py::kw_only(), py::arg("exato") = false, py::arg("unidades") = py::none(),
+        py::arg("manometrica") = false, py::arg("pressao_atmosferica") = py::none(), DOC_CICLO);
+}
+
+// The units an Estado or an Estados carries, as attributes.
+template <class T>
+void DefinirUnidades(py::class_<T>& classe)
+{
+    classe
+        .def_property_readonly(
+            "unidades", [](const T& e) { return NomeDoSistema(e.unidades.sistema); },
+            "o sistema de unidades dos valores: bar, si, kpa ou eua")
+        .def_property_readonly(
+            "manometrica", [](const T& e) { return e.unidades.manometrica; },
+            "a pressão é manométrica: p − pressao_atmosferica")
+        .def_property_readonly(
+            "pressao_atmosferica", [](const T& e) { return PressaoAtmosferica(e.unidades); },
+            "a pressão atmosférica das pressões manométricas, absoluta, na unidade de pressão do sistema");
 }
 
 }  // namespace
@@ -802,7 +963,7 @@ PYBIND11_MODULE(aquatab, m)
     t.es = NovaExcecao(m, "ErroES", py::make_tuple(py::handle(PyExc_OSError)),
                        "O canal de diagnóstico não pode ser usado (\"I/O error 103.\").");
 
-    py::class_<Estado> estado(m, "Estado", "Um estado, nas unidades da janela.");
+    py::class_<Estado> estado(m, "Estado", "Um estado, nas unidades da chamada (unidades; por omissão as da janela).");
     for (std::size_t k = 0; k < NUMERO_DE_CAMPOS; ++k)
         estado.def_property_readonly(
             CAMPOS_ESTADO[k].nome, [k](const Estado& e) { return e.valores[k]; }, CAMPOS_ESTADO[k].descricao);
@@ -831,6 +992,7 @@ PYBIND11_MODULE(aquatab, m)
                       "as linhas de diagnóstico do cálculo, separadas por \"; \" (vazio sem linhas)")
         .def("como_dict", &ComoDict, "como_dict() -> dict[str, float | int | bool | str]\n\nO estado como dicionário.")
         .def("__repr__", &Repr);
+    DefinirUnidades(estado);
 
     py::class_<Estados> estados(m, "Estados",
                                 "Os estados de uma chamada com arrays: um array por propriedade, todos da mesma forma.");
@@ -862,6 +1024,7 @@ PYBIND11_MODULE(aquatab, m)
     };
     for (const auto& [nome, descricao] : outros)
         estados.def_property_readonly(nome, campo(nome), descricao);
+    DefinirUnidades(estados);
     estados
         .def_property_readonly(
             "shape", [](const Estados& e) { return e.forma; }, "a forma comum dos arrays")
@@ -871,31 +1034,37 @@ PYBIND11_MODULE(aquatab, m)
             "como_dict() -> dict[str, numpy.ndarray]\n\nOs arrays por nome (por exemplo para pandas.DataFrame).")
         .def("__repr__", [](const Estados& e) {
             const py::object falhas = py::array(e.campos[NOME_FALHOU]).attr("sum")();
-            return "Estados(shape=" + py::repr(e.forma).cast<std::string>() +
+            return "Estados(" + TextoDasUnidades(e.unidades) + ", shape=" + py::repr(e.forma).cast<std::string>() +
                    ", falhas=" + py::str(falhas).cast<std::string>() + ")";
         });
 
     m.def(
         "estado",
-        [](py::handle opcao, py::handle pressaoBar, py::handle valor, bool exato, bool completo) {
-            return Calcular(NovaChamada(true, Par::pt, exato, completo), "opcao", opcao, "pressao_bar", pressaoBar,
+        [](py::handle opcao, py::handle pressaoBar, py::handle valor, bool exato, bool completo, py::handle unidades,
+           bool manometrica, py::handle pressaoAtmosferica) {
+            const Unidades u = UnidadesDe(unidades, manometrica, pressaoAtmosferica);
+            return Calcular(NovaChamada(true, Par::pt, exato, completo, u), "opcao", opcao, "pressao_bar", pressaoBar,
                             "valor", valor);
         },
         py::arg("opcao"), py::arg("pressao_bar"), py::arg("valor"), py::kw_only(), py::arg("exato") = false,
-        py::arg("completo") = false, DOC_ESTADO);
+        py::arg("completo") = false, py::arg("unidades") = "bar", py::arg("manometrica") = false,
+        py::arg("pressao_atmosferica") = py::none(), DOC_ESTADO);
 
     static const std::string docPar = DocEstadoPar();
     m.def(
         "estado_par",
-        [](py::handle nome, py::handle a, py::handle b, bool exato, bool completo) {
+        [](py::handle nome, py::handle a, py::handle b, bool exato, bool completo, py::handle unidades,
+           bool manometrica, py::handle pressaoAtmosferica) {
             if (!PyUnicode_Check(nome.ptr()))
                 throw py::type_error("par deve ser um texto (pt, ph, ps, px, tx, hs ou tv), não " + TipoDe(nome));
             const Par par = ParDeNome(nome.cast<std::string>());
-            return Calcular(NovaChamada(false, par, exato, completo), "opcao", py::int_(OpcaoDoPar(par)), "a", a,
+            const Unidades u = UnidadesDe(unidades, manometrica, pressaoAtmosferica);
+            return Calcular(NovaChamada(false, par, exato, completo, u), "opcao", py::int_(OpcaoDoPar(par)), "a", a,
                             "b", b);
         },
         py::arg("par"), py::arg("a"), py::arg("b"), py::kw_only(), py::arg("exato") = false,
-        py::arg("completo") = false, docPar.c_str());
+        py::arg("completo") = false, py::arg("unidades") = "bar", py::arg("manometrica") = false,
+        py::arg("pressao_atmosferica") = py::none(), docPar.c_str());
 
     py::class_<Tabela>(m, "Tabela", "Uma tabela de vapor: um array por coluna, com os nomes das colunas do CSV.")
         .def_property_readonly(
@@ -917,23 +1086,35 @@ PYBIND11_MODULE(aquatab, m)
 
     m.def(
         "tabela_saturacao",
-        [](py::object pressoes, py::object temperaturas) {
+        [](py::object pressoes, py::object temperaturas, bool exato, bool completo, py::handle unidades,
+           bool manometrica, py::handle pressaoAtmosferica) {
             PedidoTabela pedido;
             pedido.tipo = TipoTabela::saturacao;
+            pedido.unidades = UnidadesDe(unidades, manometrica, pressaoAtmosferica);
+            pedido.modo = exato ? ModoCalculo::exato : ModoCalculo::padrao;
+            pedido.completo = completo;
             if (!pressoes.is_none())
                 pedido.pressoes = Lista("pressoes", pressoes);
             if (!temperaturas.is_none())
                 pedido.temperaturas = Lista("temperaturas", temperaturas);
-            return CalcularTabelaPython(std::move(pedido), COLUNAS_SATURACAO);
+            return CalcularTabelaPython(std::move(pedido));
         },
-        py::arg("pressoes") = py::none(), py::arg("temperaturas") = py::none(),
-        "tabela_saturacao(pressoes: ArrayLike | None = None, temperaturas: ArrayLike | None = None) -> Tabela\n\n"
+        py::arg("pressoes") = py::none(), py::arg("temperaturas") = py::none(), py::kw_only(),
+        py::arg("exato") = false, py::arg("completo") = false, py::arg("unidades") = "bar",
+        py::arg("manometrica") = false, py::arg("pressao_atmosferica") = py::none(),
+        "tabela_saturacao(pressoes: ArrayLike | None = None, temperaturas: ArrayLike | None = None, *, exato: bool = "
+        "False, completo: bool = False, unidades: str = \"bar\", manometrica: bool = False, pressao_atmosferica: "
+        "float | None = None) -> Tabela\n\n"
         "A tabela de saturação por pressão (bar) ou por temperatura (°C), uma das duas: as colunas de\n"
-        "aquatab-cli tabela saturacao. Uma linha que falha tem NaN nos números e a mensagem em erro.");
+        "aquatab-cli tabela saturacao. Uma linha que falha tem NaN nos números e a mensagem em erro.\n"
+        "completo=True: as colunas de --completo (cp, w, mu, lambda e Prandtl de cada fase, sigma);\n"
+        "exato=True: o modo exato, com temperaturas até 374,136 °C. Com unidades, as listas, os números\n"
+        "e os nomes das colunas nesse sistema, como --unidades (p_psia, t_F, h_l_BTUlbm, ...).");
 
     m.def(
         "cupula",
-        []() {
+        [](py::handle unidades, bool manometrica, py::handle pressaoAtmosferica) {
+            const Unidades u = UnidadesDe(unidades, manometrica, pressaoAtmosferica);
             std::vector<PontoDaCupula> pontos;
             {
                 const py::gil_scoped_release semGil;
@@ -947,40 +1128,54 @@ PYBIND11_MODULE(aquatab, m)
             const struct {
                 const char* nome;
                 double PontoDaCupula::*membro;
+                Grandeza grandeza;
             } colunas[] = {
-                {"t_C", &PontoDaCupula::temperatura},          {"p_bar", &PontoDaCupula::pressao},
-                {"v_l_m3kg", &PontoDaCupula::volumeLiquido},   {"v_v_m3kg", &PontoDaCupula::volumeVapor},
-                {"h_l_kJkg", &PontoDaCupula::entalpiaLiquido}, {"h_v_kJkg", &PontoDaCupula::entalpiaVapor},
-                {"s_l_kJkgK", &PontoDaCupula::entropiaLiquido}, {"s_v_kJkgK", &PontoDaCupula::entropiaVapor},
+                {"t_C", &PontoDaCupula::temperatura, Grandeza::temperatura},
+                {"p_bar", &PontoDaCupula::pressao, Grandeza::pressao},
+                {"v_l_m3kg", &PontoDaCupula::volumeLiquido, Grandeza::volume},
+                {"v_v_m3kg", &PontoDaCupula::volumeVapor, Grandeza::volume},
+                {"h_l_kJkg", &PontoDaCupula::entalpiaLiquido, Grandeza::energia},
+                {"h_v_kJkg", &PontoDaCupula::entalpiaVapor, Grandeza::energia},
+                {"s_l_kJkgK", &PontoDaCupula::entropiaLiquido, Grandeza::entropia},
+                {"s_v_kJkgK", &PontoDaCupula::entropiaVapor, Grandeza::entropia},
             };
             for (const auto& c : colunas) {
                 py::array_t<double> a = Vazio<double>(forma);
                 for (std::size_t i = 0; i < n; ++i)
-                    a.mutable_data()[i] = pontos[i].*c.membro;
-                tabela.colunas[py::str(c.nome)] = a;
+                    a.mutable_data()[i] = static_cast<double>(DaJanela(c.grandeza, pontos[i].*c.membro, u));
+                tabela.colunas[py::str(NomeDaColuna(c.nome, c.grandeza, u))] = a;
             }
             return tabela;
         },
-        "cupula() -> Tabela\n\n"
+        py::kw_only(), py::arg("unidades") = "bar", py::arg("manometrica") = false,
+        py::arg("pressao_atmosferica") = py::none(),
+        "cupula(*, unidades: str = \"bar\", manometrica: bool = False, pressao_atmosferica: float | None = None) "
+        "-> Tabela\n\n"
         "A cúpula de saturação do ponto triplo ao topo, a linha dos diagramas: até 190 bar as fases\n"
         "saturadas da opção 4; acima, as fases da própria equação em equilíbrio (pressão e energia de\n"
-        "Gibbs iguais), até o seu ponto crítico (cerca de 374,095 °C e 220,78 bar), a última linha.");
+        "Gibbs iguais), até o seu ponto crítico (cerca de 374,095 °C e 220,78 bar), a última linha.\n"
+        "Com unidades, os números e os nomes das colunas nesse sistema (t_F, p_psia, h_l_BTUlbm, ...).");
 
     m.def(
         "tabela_superaquecido",
-        [](py::object pressoes, py::object temperaturas, bool exato) {
+        [](py::object pressoes, py::object temperaturas, bool exato, py::handle unidades, bool manometrica,
+           py::handle pressaoAtmosferica) {
             PedidoTabela pedido;
             pedido.tipo = TipoTabela::superaquecido;
+            pedido.unidades = UnidadesDe(unidades, manometrica, pressaoAtmosferica);
             pedido.modo = exato ? ModoCalculo::exato : ModoCalculo::padrao;
             pedido.pressoes = Lista("pressoes", pressoes);
             pedido.temperaturas = Lista("temperaturas", temperaturas);
-            return CalcularTabelaPython(std::move(pedido), COLUNAS_SUPERAQUECIDO);
+            return CalcularTabelaPython(std::move(pedido));
         },
         py::arg("pressoes"), py::arg("temperaturas"), py::kw_only(), py::arg("exato") = false,
-        "tabela_superaquecido(pressoes: ArrayLike, temperaturas: ArrayLike, *, exato: bool = False) -> Tabela\n\n"
+        py::arg("unidades") = "bar", py::arg("manometrica") = false, py::arg("pressao_atmosferica") = py::none(),
+        "tabela_superaquecido(pressoes: ArrayLike, temperaturas: ArrayLike, *, exato: bool = False, unidades: str = "
+        "\"bar\", manometrica: bool = False, pressao_atmosferica: float | None = None) -> Tabela\n\n"
         "Os estados de uma fase na grade de pressões (bar) e temperaturas (°C), as temperaturas\n"
         "dentro de cada pressão: as colunas de aquatab-cli tabela superaquecido. exato=True: o modo\n"
-        "exato, com pressões até 1000 bar (metatitulo NaN onde as fases saturadas não existem).");
+        "exato, com pressões até 1000 bar (metatitulo NaN onde as fases saturadas não existem). Com\n"
+        "unidades, as listas, os números e os nomes das colunas nesse sistema, como --unidades.");
 
     m.def(
         "_segundos_por_estado",

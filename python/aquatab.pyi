@@ -1,13 +1,17 @@
-"""Propriedades termodinâmicas da água e do vapor, nas unidades da janela.
+"""Propriedades termodinâmicas da água e do vapor, nas unidades da janela ou de outro sistema.
 
-Pressão em bar, temperatura em °C, energia, entalpia e exergia em kJ/kg,
-entropia em kJ/(kg K), volume em m³/kg.
+Por omissão (unidades="bar") pressão em bar, temperatura em °C, energia,
+entalpia e exergia em kJ/kg, entropia em kJ/(kg K), volume em m³/kg;
+unidades="si": MPa e K; "kpa": kPa; "eua": psia, °F, BTU/lbm, BTU/(lbm °F),
+ft³/lbm. manometrica=True: pressões manométricas (p − pressao_atmosferica).
 """
 
-from typing import Any, Sequence, overload
+from typing import Any, Literal, Sequence, overload
 
 import numpy as np
 from numpy.typing import ArrayLike, NDArray
+
+Sistema = Literal["bar", "si", "kpa", "eua"]
 
 PARES: tuple[str, ...]
 HIPOTESE_DO_CICLO: str
@@ -29,35 +33,48 @@ class ErroES(OSError):
     """O canal de diagnóstico não pode ser usado ("I/O error 103.")."""
 
 class Estado:
-    """Um estado, nas unidades da janela."""
+    """Um estado, nas unidades da chamada (unidades; por omissão as da janela)."""
 
     @property
+    def unidades(self) -> str:
+        """O sistema de unidades dos valores: bar, si, kpa ou eua."""
+    @property
+    def manometrica(self) -> bool:
+        """A pressão é manométrica: p − pressao_atmosferica."""
+    @property
+    def pressao_atmosferica(self) -> float:
+        """A pressão atmosférica das pressões manométricas, absoluta, na unidade de pressão do sistema."""
+    @property
     def volume(self) -> float:
-        """Volume específico, m³/kg."""
+        """Volume específico, m³/kg (ft³/lbm em eua)."""
     @property
     def temperatura(self) -> float:
-        """Temperatura, °C."""
+        """Temperatura, °C (K em si, °F em eua)."""
     @property
     def pressao(self) -> float:
-        """Pressão, bar."""
+        """Pressão, bar (MPa em si, kPa em kpa, psia em eua; manométrica com manometrica=True)."""
     @property
     def energia(self) -> float:
-        """Energia interna específica, kJ/kg."""
+        """Energia interna específica, kJ/kg (BTU/lbm em eua)."""
     @property
     def entalpia(self) -> float:
-        """Entalpia específica, kJ/kg."""
+        """Entalpia específica, kJ/kg (BTU/lbm em eua)."""
     @property
     def entropia(self) -> float:
-        """Entropia específica, kJ/(kg K)."""
+        """Entropia específica, kJ/(kg K) (BTU/(lbm °F) em eua)."""
     @property
     def exergia(self) -> float:
-        """Exergia física (módulo; estado morto 1,01325 bar e 298,15 K), kJ/kg."""
+        """Exergia física (módulo; estado morto 1,01325 bar e 298,15 K), kJ/kg (BTU/lbm em eua)."""
     @property
     def metatitulo(self) -> float:
         """(Meta)título: < 0 líquido comprimido, 0 a 1 mistura, > 1 vapor."""
     @property
     def cp(self) -> float:
-        """Calor específico a pressão constante, kJ/(kg K) (com completo=True, como as seguintes; NaN onde não é definido)."""
+        """Calor específico a pressão constante, kJ/(kg K) (com completo=True, como as seguintes; NaN onde não é definido).
+
+        Em eua as propriedades seguintes vêm em BTU/(lbm °F), ft/s, 1/psi, 1/°F, °F/psi,
+        lbm/(ft h), BTU/(h ft °F), BTU/lbm, lbm/ft³ e ft²/s; a tensão superficial em mN/m.
+        """
     @property
     def cv(self) -> float:
         """Calor específico a volume constante, kJ/(kg K)."""
@@ -143,6 +160,15 @@ class Estados:
     mensagem da janela em erro.
     """
 
+    @property
+    def unidades(self) -> str:
+        """O sistema de unidades dos valores: bar, si, kpa ou eua."""
+    @property
+    def manometrica(self) -> bool:
+        """A pressão é manométrica: p − pressao_atmosferica."""
+    @property
+    def pressao_atmosferica(self) -> float:
+        """A pressão atmosférica das pressões manométricas, absoluta, na unidade de pressão do sistema."""
     @property
     def volume(self) -> NDArray[np.float64]: ...
     @property
@@ -234,7 +260,9 @@ class Tabela:
         """Os arrays por nome de coluna (por exemplo para pandas.DataFrame)."""
 
 @overload
-def estado(opcao: int, pressao_bar: float, valor: float, *, exato: bool = False, completo: bool = False) -> Estado:
+def estado(opcao: int, pressao_bar: float, valor: float, *, exato: bool = False, completo: bool = False,
+           unidades: Sistema | str = "bar", manometrica: bool = False,
+           pressao_atmosferica: float | None = None) -> Estado:
     """O estado de uma opção da janela.
 
     opcao: 1 (pressão e temperatura), 2 (pressão e entalpia), 3 (pressão e
@@ -245,41 +273,64 @@ def estado(opcao: int, pressao_bar: float, valor: float, *, exato: bool = False,
     Com números devolve um Estado ou levanta a exceção com a mensagem da
     janela; com arrays (broadcasting) devolve um Estados, sem exceção para um
     elemento que falha.
+
+    unidades: o sistema dos números dados e mostrados ("bar", "si", "kpa" ou
+    "eua"; outro levanta ValueError), com os limites das mensagens nele.
+    manometrica=True: a pressão dada e mostrada é p − pressao_atmosferica (na
+    unidade de pressão do sistema; None: 1,01325 bar).
     """
 @overload
 def estado(opcao: ArrayLike, pressao_bar: ArrayLike, valor: ArrayLike, *, exato: bool = False,
-           completo: bool = False) -> Estado | Estados: ...
+           completo: bool = False, unidades: Sistema | str = "bar", manometrica: bool = False,
+           pressao_atmosferica: float | None = None) -> Estado | Estados: ...
 
 @overload
-def estado_par(par: str, a: float, b: float, *, exato: bool = False, completo: bool = False) -> Estado:
+def estado_par(par: str, a: float, b: float, *, exato: bool = False, completo: bool = False,
+               unidades: Sistema | str = "bar", manometrica: bool = False,
+               pressao_atmosferica: float | None = None) -> Estado:
     """O estado dado por um par de propriedades (PARES): pt, ph, ps, px (as opções
     1 a 4, pressão em bar), tx (temperatura em °C e título), hs (entalpia em kJ/kg
-    e entropia em kJ/(kg K)), tv (temperatura em °C e volume em m³/kg).
+    e entropia em kJ/(kg K)), tv (temperatura em °C e volume em m³/kg); com
+    unidades, nas do sistema, como em estado().
 
     Outro par levanta ValueError "par desconhecido".
     """
 @overload
 def estado_par(par: str, a: ArrayLike, b: ArrayLike, *, exato: bool = False,
-               completo: bool = False) -> Estado | Estados: ...
+               completo: bool = False, unidades: Sistema | str = "bar", manometrica: bool = False,
+               pressao_atmosferica: float | None = None) -> Estado | Estados: ...
 
-def tabela_saturacao(pressoes: ArrayLike | None = None, temperaturas: ArrayLike | None = None) -> Tabela:
+def tabela_saturacao(pressoes: ArrayLike | None = None, temperaturas: ArrayLike | None = None, *,
+                     exato: bool = False, completo: bool = False, unidades: Sistema | str = "bar",
+                     manometrica: bool = False, pressao_atmosferica: float | None = None) -> Tabela:
     """A tabela de saturação por pressão (bar) ou por temperatura (°C), uma das duas,
-    com as colunas de aquatab-cli tabela saturacao."""
+    com as colunas de aquatab-cli tabela saturacao. completo=True: as colunas de
+    --completo (cp, w, mu, lambda e Prandtl de cada fase, sigma); exato=True: o modo
+    exato, com temperaturas até 374,136 °C. Com unidades, as listas, os números e os
+    nomes das colunas nesse sistema, como --unidades (p_psia, t_F, h_l_BTUlbm, ...)."""
 
-def cupula() -> Tabela:
-    """A cúpula de saturação do ponto triplo ao ponto crítico da própria equação (a última linha)."""
+def cupula(*, unidades: Sistema | str = "bar", manometrica: bool = False,
+           pressao_atmosferica: float | None = None) -> Tabela:
+    """A cúpula de saturação do ponto triplo ao ponto crítico da própria equação (a última linha),
+    nas unidades dadas, com os nomes das colunas nelas (t_F, p_psia, h_l_BTUlbm, ...)."""
 
-def tabela_superaquecido(pressoes: ArrayLike, temperaturas: ArrayLike, *, exato: bool = False) -> Tabela:
+def tabela_superaquecido(pressoes: ArrayLike, temperaturas: ArrayLike, *, exato: bool = False,
+                         unidades: Sistema | str = "bar", manometrica: bool = False,
+                         pressao_atmosferica: float | None = None) -> Tabela:
     """Os estados de uma fase na grade de pressões (bar) e temperaturas (°C), com as
     colunas de aquatab-cli tabela superaquecido. exato=True: o modo exato, com
-    pressões até 1000 bar (metatitulo NaN onde as fases saturadas não existem)."""
+    pressões até 1000 bar (metatitulo NaN onde as fases saturadas não existem). Com
+    unidades, as listas, os números e os nomes das colunas nesse sistema."""
 
 def _segundos_por_estado(opcao: int, a: float, b: float, repeticoes: int) -> float:
     """Segundos por estado do cálculo em C++, sem o interpretador (para o benchmark)."""
 
 class Processo:
-    """Um processo de escoamento de um estado a outro, em kJ/kg e kJ/(kg K)."""
+    """Um processo de escoamento de um estado a outro, em kJ/kg e kJ/(kg K) (BTU/lbm e BTU/(lbm °F) em eua)."""
 
+    @property
+    def unidades(self) -> str:
+        """O sistema de unidades dos números: bar, si, kpa ou eua."""
     @property
     def tipo(self) -> str:
         """"expansão", "compressão" ou "pressão constante"."""
@@ -309,8 +360,11 @@ class Processo:
         """O que torna uma figura duvidosa, separado por "; " (vazio sem avisos)."""
 
 class Ciclo:
-    """Um ciclo em regime permanente, por unidade de massa, em kJ/kg."""
+    """Um ciclo em regime permanente, por unidade de massa, em kJ/kg (BTU/lbm em eua)."""
 
+    @property
+    def unidades(self) -> str:
+        """O sistema de unidades dos números: bar, si, kpa ou eua."""
     @property
     def processos(self) -> list[Processo]:
         """Os processos de cada estado ao seguinte."""
@@ -333,11 +387,15 @@ class Ciclo:
     @property
     def avisos(self) -> str: ...
 
-def processo(e1: Estado, e2: Estado, *, exato: bool = False) -> Processo:
+def processo(e1: Estado, e2: Estado, *, exato: bool = False, unidades: Sistema | str | None = None,
+             manometrica: bool = False, pressao_atmosferica: float | None = None) -> Processo:
     """O processo de e1 a e2 em regime permanente: Δh, Δs, Δu, Δ exergia de fluxo e,
-    quando a pressão muda, o estado isentrópico na pressão de e2 e a eficiência isentrópica."""
+    quando a pressão muda, o estado isentrópico na pressão de e2 e a eficiência isentrópica.
+    Nas unidades dos estados (as mesmas nos dois; senão ValueError), ou nas de unidades."""
 
-def ciclo(estados: Sequence[Estado], *, exato: bool = False) -> Ciclo:
+def ciclo(estados: Sequence[Estado], *, exato: bool = False, unidades: Sistema | str | None = None,
+          manometrica: bool = False, pressao_atmosferica: float | None = None) -> Ciclo:
     """O ciclo de uma sequência fechada de estados (o último no estado do primeiro):
     calor recebido e rejeitado, trabalho líquido, eficiência térmica e razão de trabalho
-    reverso. Uma sequência que não fecha levanta ValueError."""
+    reverso, nas unidades dos estados (as mesmas em todos) ou nas de unidades. Uma
+    sequência que não fecha levanta ValueError."""

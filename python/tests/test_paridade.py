@@ -69,22 +69,29 @@ def lote(cli, argumentos, linhas):
     return list(csv.DictReader(io.StringIO(saida.stdout.decode())))
 
 
-def do_modulo(e):
+# The columns of a batch in the window's units; in another system each takes
+# the suffix of its unit there.
+NOMES = (COLUNAS, COLUNAS_COMPLETAS)
+
+
+def do_modulo(e, nomes=NOMES):
     """A scalar call's state as the batch writes a row."""
+    colunas, completas = nomes
     # An undefined value (the exact mode's metaquality without saturated phases) is an empty field.
-    linha = {c: "" if math.isnan(getattr(e, n)) else repr(getattr(e, n)) for n, c in zip(CAMPOS, COLUNAS)}
+    linha = {c: "" if math.isnan(getattr(e, n)) else repr(getattr(e, n)) for n, c in zip(CAMPOS, colunas)}
     linha["regiao"] = str(e.regiao)
     linha.update({c: "" if math.isnan(getattr(e, n)) else repr(getattr(e, n))
-                  for n, c in zip(COMPLETOS, COLUNAS_COMPLETAS)})
+                  for n, c in zip(COMPLETOS, completas)})
     linha["aviso"] = "; ".join(t for t in (e.diagnostico, e.avisos) if t)
     linha["erro"] = ""
     return linha
 
 
-def da_cli(linha):
+def da_cli(linha, nomes=NOMES):
     """A batch row with its numbers read back to doubles and written as Python writes them."""
-    r = {c: linha[c] for c in COLUNAS + ("regiao",) + COLUNAS_COMPLETAS + ("aviso", "erro")}
-    for c in COLUNAS + COLUNAS_COMPLETAS:
+    colunas, completas = nomes
+    r = {c: linha[c] for c in colunas + ("regiao",) + completas + ("aviso", "erro")}
+    for c in colunas + completas:
         if r[c]:
             r[c] = repr(float(r[c]))
     if r["erro"]:
@@ -94,27 +101,29 @@ def da_cli(linha):
     return r
 
 
-def falha(mensagem):
-    r = {c: "" for c in COLUNAS + ("regiao",) + COLUNAS_COMPLETAS + ("aviso",)}
+def falha(mensagem, nomes=NOMES):
+    colunas, completas = nomes
+    r = {c: "" for c in colunas + ("regiao",) + completas + ("aviso",)}
     r["erro"] = mensagem
     return r
 
 
-def escalar(calcular, linha):
+def escalar(calcular, linha, nomes=NOMES):
     try:
-        return do_modulo(calcular(*linha))
+        return do_modulo(calcular(*linha), nomes)
     except aquatab.Erro as e:
-        return falha(str(e))
+        return falha(str(e), nomes)
 
 
-def do_array(estados, i):
+def do_array(estados, i, nomes=NOMES):
+    colunas, completas = nomes
     if estados.falhou[i]:
-        return falha(estados.erro[i])
+        return falha(estados.erro[i], nomes)
     linha = {c: "" if math.isnan(getattr(estados, n)[i]) else repr(float(getattr(estados, n)[i]))
-             for n, c in zip(CAMPOS, COLUNAS)}
+             for n, c in zip(CAMPOS, colunas)}
     linha["regiao"] = str(int(estados.regiao[i]))
     linha.update({c: "" if math.isnan(getattr(estados, n)[i]) else repr(float(getattr(estados, n)[i]))
-                  for n, c in zip(COMPLETOS, COLUNAS_COMPLETAS)})
+                  for n, c in zip(COMPLETOS, completas)})
     linha["aviso"] = "; ".join(t for t in (estados.diagnostico[i], estados.avisos[i]) if t)
     linha["erro"] = ""
     return linha
@@ -213,3 +222,107 @@ def test_the_exact_mode_meets_its_equations_where_the_default_stops_short():
 def test_the_version_is_the_command_lines(cli):
     saida = subprocess.run([cli, "--version"], capture_output=True, text=True, check=True).stdout
     assert saida.split() == ["aquatab-cli", aquatab.__version__]
+
+
+# The suffix of each unit in the window's units and in each system, by column.
+SUFIXOS = {
+    "v_m3kg": ("m3kg", {"eua": "ft3lbm"}), "t_C": ("C", {"si": "K", "eua": "F"}),
+    "p_bar": ("bar", {"si": "MPa", "kpa": "kPa", "eua": "psia"}),
+    "u_kJkg": ("kJkg", {"eua": "BTUlbm"}), "h_kJkg": ("kJkg", {"eua": "BTUlbm"}),
+    "s_kJkgK": ("kJkgK", {"eua": "BTUlbmF"}), "exergia_kJkg": ("kJkg", {"eua": "BTUlbm"}),
+    "cp_kJkgK": ("kJkgK", {"eua": "BTUlbmF"}), "cv_kJkgK": ("kJkgK", {"eua": "BTUlbmF"}),
+    "w_ms": ("ms", {"eua": "fts"}), "kappa_1MPa": ("1MPa", {"eua": "1psi"}), "alfa_1K": ("1K", {"eua": "1F"}),
+    "mujt_KMPa": ("KMPa", {"eua": "Fpsi"}), "mu_uPas": ("uPas", {"eua": "lbmfth"}),
+    "lambda_mWmK": ("mWmK", {"eua": "BTUhftF"}), "exergia_fluxo_kJkg": ("kJkg", {"eua": "BTUlbm"}),
+    "exergia_sistema_kJkg": ("kJkg", {"eua": "BTUlbm"}), "rho_kgm3": ("kgm3", {"eua": "lbmft3"}),
+    "f_kJkg": ("kJkg", {"eua": "BTUlbm"}), "g_kJkg": ("kJkg", {"eua": "BTUlbm"}),
+    "nu_m2s": ("m2s", {"eua": "ft2s"}), "a_m2s": ("m2s", {"eua": "ft2s"}),
+}
+MANOMETRICAS = {"bar": "barg", "si": "MPag", "kpa": "kPag", "eua": "psig"}
+
+
+def nome_nas_unidades(nome, sistema, manometrica):
+    if nome not in SUFIXOS:
+        return nome
+    sufixo, outros = SUFIXOS[nome]
+    novo = MANOMETRICAS[sistema] if manometrica and nome == "p_bar" else outros.get(sistema, sufixo)
+    return nome[: -len(sufixo)] + novo
+
+
+# Each system, and gauge pressures against the standard atmosphere or another.
+UNIDADES = [
+    pytest.param(("si", False, None), id="si"),
+    pytest.param(("kpa", False, None), id="kpa"),
+    pytest.param(("eua", False, None), id="eua"),
+    pytest.param(("bar", True, None), id="bar g"),
+    pytest.param(("kpa", True, 95.5), id="kPa g at 95.5 kPa"),
+    pytest.param(("eua", True, None), id="psig"),
+    pytest.param(("si", True, 0.0875), id="MPa g at 0.0875 MPa"),
+]
+# Window-unit ranges converted into a system: (window units per unit, zero) per quantity, near enough.
+APROXIMADOS = {"si": {"p": (10, 0), "t": (1, 273.15)}, "kpa": {"p": (0.01, 0)},
+               "eua": {"p": (0.0689475729, 0), "t": (5 / 9, 32), "h": (2.326, 0), "s": (4.1868, 0),
+                       "v": (0.0624279606, 0)}}
+
+
+def nas_unidades(gerador, par, sistema, manometrica, atmosfera):
+    """A row of the pair drawn in the window's units, written in the system's: any double will do,
+    as both read the shortest text of it."""
+    linha = []
+    for faixa, q in zip(FAIXAS[par], par):  # the pair's letters are its quantities
+        x = sortear(gerador, faixa)
+        a, zero = APROXIMADOS.get(sistema, {}).get(q, (1, 0))
+        if q == "p" and manometrica:
+            x -= 1.01325 if atmosfera is None else atmosfera * a
+        linha.append(x / a + zero)
+    return tuple(linha)
+
+
+@pytest.mark.parametrize("unidades", UNIDADES)
+def test_every_pair_in_every_system_gives_the_batchs_numbers(cli, unidades):
+    sistema, manometrica, atmosfera = unidades
+    argumentos = ["--unidades", sistema] + (["--manometrica"] if manometrica else []) + (
+        ["--pressao-atmosferica", repr(atmosfera)] if atmosfera is not None else [])
+    palavras = {"unidades": sistema, "manometrica": manometrica, "pressao_atmosferica": atmosfera}
+    nomes = tuple(tuple(nome_nas_unidades(c, sistema, manometrica) for c in grupo) for grupo in NOMES)
+    gerador = random.Random(sistema + str(manometrica))
+    for par in sorted(FAIXAS):
+        linhas = [nas_unidades(gerador, par, sistema, manometrica, atmosfera) for _ in range(LINHAS // 2)]
+        lidas = lote(cli, ["--par", par] + argumentos, linhas)
+        assert set(nomes[0] + nomes[1]) <= set(lidas[0]), (par, list(lidas[0]))
+        esperadas = [da_cli(r, nomes) for r in lidas]
+
+        def calcular(a, b):
+            return aquatab.estado_par(par, a, b, completo=True, **palavras)
+
+        assert [escalar(calcular, linha, nomes) for linha in linhas] == esperadas, par
+        a, b = (np.array(c) for c in zip(*linhas))
+        estados = aquatab.estado_par(par, a, b, completo=True, **palavras)
+        assert [do_array(estados, i, nomes) for i in range(len(linhas))] == esperadas, par
+        assert any(not r["erro"] for r in esperadas)
+
+
+@pytest.mark.parametrize("modo_exato", MODOS)
+@pytest.mark.parametrize("unidades", [UNIDADES[2], UNIDADES[5]])
+def test_the_options_in_another_system_give_the_batchs_numbers(cli, unidades, modo_exato):
+    sistema, manometrica, atmosfera = unidades
+    argumentos = ["--unidades", sistema] + (["--manometrica"] if manometrica else []) + (
+        ["--exato"] if modo_exato else [])
+    nomes = tuple(tuple(nome_nas_unidades(c, sistema, manometrica) for c in grupo) for grupo in NOMES)
+    gerador = random.Random(16 + modo_exato)
+    linhas = []
+    for _ in range(LINHAS):
+        opcao = gerador.choice([1, 2, 3, 4, 4, 5])
+        par = ("pt", "ph", "ps", "px")[min(opcao, 4) - 1]
+        linhas.append((opcao,) + nas_unidades(gerador, par, sistema, manometrica, atmosfera))
+    esperadas = [da_cli(r, nomes) for r in lote(cli, argumentos, linhas)]
+
+    def calcular(opcao, p, valor):
+        return aquatab.estado(opcao, p, valor, exato=modo_exato, completo=True, unidades=sistema,
+                              manometrica=manometrica)
+
+    assert [escalar(calcular, linha, nomes) for linha in linhas] == esperadas
+    o, p, v = (np.array(c) for c in zip(*linhas))
+    estados = aquatab.estado(o, p, v, exato=modo_exato, completo=True, unidades=sistema, manometrica=manometrica)
+    assert [do_array(estados, i, nomes) for i in range(len(linhas))] == esperadas
+    assert any(r["erro"].startswith("Opção inválida") for r in esperadas)

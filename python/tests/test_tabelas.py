@@ -47,7 +47,27 @@ def normalizadas(linhas):
      lambda: aquatab.tabela_saturacao(temperaturas=np.arange(0.01, 361, 60))),
     (["superaquecido", "--pressoes", "1,100", "--temperaturas", "0,50,300,1300"],
      lambda: aquatab.tabela_superaquecido([1, 100], [0, 50, 300, 1300])),
-], ids=["saturation by pressure", "saturation by temperature", "single phases"])
+    (["saturacao", "--pressoes", "0.006109,10,190", "--completo"],
+     lambda: aquatab.tabela_saturacao(pressoes=[0.006109, 10, 190], completo=True)),
+    (["saturacao", "--temperaturas", "100,370,374.136", "--completo", "--exato"],
+     lambda: aquatab.tabela_saturacao(temperaturas=[100, 370, 374.136], completo=True, exato=True)),
+    (["saturacao", "--pressoes", "0.0886036,14.7,100,2000", "--unidades", "eua"],
+     lambda: aquatab.tabela_saturacao(pressoes=[0.0886036, 14.7, 100, 2000], unidades="eua")),
+    (["saturacao", "--temperaturas", "273.16,373.15,473.15,573.15,634.15", "--unidades", "si", "--completo"],
+     lambda: aquatab.tabela_saturacao(temperaturas=[273.16, 373.15, 473.15, 573.15, 634.15], unidades="si",
+                                      completo=True)),
+    (["saturacao", "--pressoes", "0,10,200", "--unidades", "kpa", "--manometrica", "--exato"],
+     lambda: aquatab.tabela_saturacao(pressoes=[0, 10, 200], unidades="kpa", manometrica=True, exato=True)),
+    (["superaquecido", "--pressoes", "-14.6,0,100,2700", "--temperaturas", "32,212,500,2372", "--unidades", "eua",
+      "--manometrica"],
+     lambda: aquatab.tabela_superaquecido([-14.6, 0, 100, 2700], [32, 212, 500, 2372], unidades="eua", manometrica=True)),
+    (["superaquecido", "--pressoes", "-0.08,2", "--temperaturas", "300,900", "--unidades", "si", "--manometrica",
+      "--pressao-atmosferica", "0.09"],
+     lambda: aquatab.tabela_superaquecido([-0.08, 2], [300, 900], unidades="si", manometrica=True,
+                                          pressao_atmosferica=0.09)),
+], ids=["saturation by pressure", "saturation by temperature", "single phases", "saturation with the further "
+        "columns", "exact saturation with the further columns", "saturation in psia", "saturation in K with the "
+        "further columns", "exact saturation in kPa g", "single phases in psig", "single phases in MPa g at 0.09 MPa"])
 def test_the_tables_are_the_command_lines(cli, argumentos, chamada):
     if "200" in argumentos[-1]:
         # A pressure outside the table's range refuses the whole table, in both.
@@ -59,6 +79,24 @@ def test_the_tables_are_the_command_lines(cli, argumentos, chamada):
     tabela = chamada()
     assert tabela.colunas == list(esperadas[0])
     assert como_linhas(tabela) == esperadas
+
+
+@pytest.mark.parametrize("argumentos, chamada", [
+    (["saturacao", "--pressoes", "1,3000", "--unidades", "eua"],
+     lambda: aquatab.tabela_saturacao(pressoes=[1, 3000], unidades="eua")),
+    (["saturacao", "--temperaturas", "300,800", "--unidades", "eua"],
+     lambda: aquatab.tabela_saturacao(temperaturas=[300, 800], unidades="eua")),
+    (["superaquecido", "--pressoes", "1", "--temperaturas", "250", "--unidades", "si"],
+     lambda: aquatab.tabela_superaquecido([1], [250], unidades="si")),
+], ids=["pressure in psia", "temperature in F", "temperature in K"])
+def test_a_table_out_of_range_is_refused_in_the_chosen_units(cli, argumentos, chamada):
+    saida = subprocess.run([cli, "tabela", *argumentos], capture_output=True, text=True)
+    assert saida.returncode == 2
+    mensagem = saida.stderr.splitlines()[0].removeprefix("aquatab-cli: ")
+    assert "bar" not in mensagem and "°C" not in mensagem
+    with pytest.raises(ValueError) as erro:
+        chamada()
+    assert str(erro.value) == mensagem
 
 
 def test_a_table_is_ready_for_pandas():
