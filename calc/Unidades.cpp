@@ -444,9 +444,6 @@ std::array<std::string, 2> ColunasDoPar(Par par, const Unidades& unidades)
     return {NomeDaColuna(colunas[0], grandezas[0], unidades), NomeDaColuna(colunas[1], grandezas[1], unidades)};
 }
 
-namespace {
-
-// The shortest decimal that reads back to the double, read in extended precision, as if typed.
 long double ComoDigitado(double valor)
 {
     RecusarNaoFinito(valor);
@@ -454,8 +451,6 @@ long double ComoDigitado(double valor)
     std::to_chars(texto, texto + sizeof texto - 1, valor);
     return TextoParaReal(texto, '.');
 }
-
-}  // namespace
 
 Pedido LerPedidoNasUnidades(Par par, std::string_view a, std::string_view b, char separador,
                             const Unidades& unidades, ModoCalculo modo, bool completo)

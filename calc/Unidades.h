@@ -110,6 +110,11 @@ Grandeza GrandezaDaOpcao(int32_t opcao);
 // The batch columns of a pair's two inputs in the chosen units ("dado_p_psia", "dado_t_F").
 std::array<std::string, 2> ColunasDoPar(Par par, const Unidades& unidades);
 
+// A number given as a double, taken as the shortest decimal that reads back to
+// it, read in extended precision, as if typed; an infinity or NaN refused as
+// RecusarNaoFinito refuses it.
+long double ComoDigitado(double valor);
+
 // A request from texts in the chosen units with the decimal separator
 // `separador`: each read in extended precision, converted and rounded once
 // on storing; then the caps of the window's units. In the window's units

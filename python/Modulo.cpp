@@ -427,10 +427,8 @@ Unidades UnidadesDe(py::handle nome, bool manometrica, py::handle pressaoAtmosfe
         if (std::isnan(dada)) {
             atmosferica = -1.0L;  // refused, not taken for "none given"
         } else if (std::isfinite(dada)) {
-            // As if typed, as the command line reads it: the shortest text of the double, in extended precision.
-            char texto[32];
-            const char* fim = std::to_chars(texto, texto + sizeof texto, dada).ptr;
-            atmosferica = TextoParaReal(std::string_view(texto, static_cast<std::size_t>(fim - texto)), '.');
+            // As if typed, as the command line reads it.
+            atmosferica = ComoDigitado(dada);
         } else {
             atmosferica = dada;
         }
