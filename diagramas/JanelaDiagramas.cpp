@@ -501,9 +501,6 @@ void JanelaDiagramas::Montar()
     connect(proxima, &QAction::triggered, this,
             [this] { unidades_->setCurrentIndex((unidades_->currentIndex() + 1) % unidades_->count()); });
     addAction(proxima);
-    barra->addSeparator();
-    barra->addWidget(new QLabel(QStringLiteral(" Unidades: ")));
-    barra->addWidget(unidades_);
 
     barraDeMensagem_ = new QFrame;
     static_cast<QFrame*>(barraDeMensagem_)->setFrameShape(QFrame::StyledPanel);
@@ -564,7 +561,14 @@ void JanelaDiagramas::Montar()
     auto* historico = new QWidget;
     auto* colunaHistorico = new QVBoxLayout(historico);
     colunaHistorico->setContentsMargins(0, 0, 0, 0);
-    colunaHistorico->addWidget(new QLabel(QStringLiteral("Histórico (o mais recente primeiro)")));
+    // The units sit over the table they apply to.
+    auto* linhaDoHistorico = new QHBoxLayout;
+    linhaDoHistorico->addWidget(new QLabel(QStringLiteral("Histórico (o mais recente primeiro)")), 1);
+    auto* rotuloUnidades = new QLabel(QStringLiteral("&Unidades:"));
+    rotuloUnidades->setBuddy(unidades_);
+    linhaDoHistorico->addWidget(rotuloUnidades);
+    linhaDoHistorico->addWidget(unidades_);
+    colunaHistorico->addLayout(linhaDoHistorico);
     colunaHistorico->addWidget(tabela_);
 
     analise_ = new QTextBrowser;
