@@ -46,7 +46,7 @@ StatusSaida ComandoDiagrama(const Argumentos& argumentos, std::span<const std::s
 // The subcommands; a new one is one more entry here.
 constexpr std::array<Subcomando, 2> SUBCOMANDOS{{
     {SUBCOMANDO_TABELA,
-     "saturacao --pressoes LISTA | --temperaturas LISTA [--formato FORMATO] [--exato] [DIALETO]\n"
+     "saturacao --pressoes LISTA | --temperaturas LISTA [--formato FORMATO] [--completo] [--exato] [DIALETO]\n"
      "superaquecido --pressoes LISTA --temperaturas LISTA [--formato FORMATO] [--exato] [DIALETO]",
      ComandoTabela},
     {SUBCOMANDO_DIAGRAMA,
@@ -80,6 +80,7 @@ std::string Sinopse()
     }
     texto += margem + "--help | --version\n";
     texto += "DIALETO: [--separador C] [--decimal C] [--csv-local]\n";
+    texto += "Todas as formas: [--unidades SISTEMA] [--manometrica [--pressao-atmosferica P]]\n";
     return texto;
 }
 
