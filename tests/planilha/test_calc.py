@@ -64,7 +64,8 @@ CASOS = [
 # option or pair, a, b, mode, units), against the module called alike.
 CASOS_UNIDADES = [
     ("estado", 1, 8000.0, 480.0, "padrao", "kpa"),
-    ("par", "pt", 8e6, 753.15, "exato", "si"),
+    ("par", "pt", 8.0, 753.15, "exato", "si"),
+    ("par", "pt", 8e6, 753.15, "exato", "si"),      # refused: far above the range
     ("par", "ph", 145.0, 1400.0, "padrao", "eua"),
     ("estado", 1, 80.0, 480.0, "padrao", "bar"),
 ]
