@@ -78,6 +78,7 @@ constexpr char CHAVE_DIAGRAMA[] = "janela/diagrama";
 constexpr char CHAVE_LIGAR[] = "janela/ligar";
 constexpr char CHAVE_DIVISAO[] = "janela/divisao";
 constexpr char CHAVE_UNIDADES[] = "janela/unidades";
+constexpr int MINIMO_DA_ESCOLHA_DE_UNIDADES = 12;  // characters of the choice always shown
 
 // The unit systems offered for the history and the tooltips, in the order of TODOS_OS_SISTEMAS.
 const std::array<const char*, 4> NOMES_DAS_UNIDADES = {
@@ -562,8 +563,14 @@ void JanelaDiagramas::Montar()
     auto* colunaHistorico = new QVBoxLayout(historico);
     colunaHistorico->setContentsMargins(0, 0, 0, 0);
     // The units sit over the table they apply to.
+    // Neither may widen the companion beyond its narrowest: the title gives
+    // way and the choice shows as much of its text as fits.
     auto* linhaDoHistorico = new QHBoxLayout;
-    linhaDoHistorico->addWidget(new QLabel(QStringLiteral("Histórico (o mais recente primeiro)")), 1);
+    auto* titulo = new QLabel(QStringLiteral("Histórico (o mais recente primeiro)"));
+    titulo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    linhaDoHistorico->addWidget(titulo, 1);
+    unidades_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    unidades_->setMinimumContentsLength(MINIMO_DA_ESCOLHA_DE_UNIDADES);
     auto* rotuloUnidades = new QLabel(QStringLiteral("&Unidades:"));
     rotuloUnidades->setBuddy(unidades_);
     linhaDoHistorico->addWidget(rotuloUnidades);
