@@ -84,18 +84,11 @@ long long AgoraNs()
         .count();
 }
 
-// A press as the user makes it, with the companion open: computed, boxes and
-// table row written, both points added, everything painted. The history starts
-// at the length given and grows by one per iteration.
-void BM_PressaoComDiagramas(benchmark::State& estado)
+// The timed presses: 480 and 481 C in turn, so that every press computes a
+// new state; the history's length at the end as a counter.
+void PressionarAlternando(benchmark::State& estado)
 {
     const QString temperaturas[2] = {QStringLiteral("480"), QStringLiteral("481")};
-    diagramas->Limpar();
-    for (int64_t i = 0; i < estado.range(0); ++i) {
-        const Pedido pedido = PedidoDeOpcao(1, 80.0, 300.0 + i % 500);
-        diagramas->AcrescentarEstado(pedido, Calcular(pedido));
-    }
-    QCoreApplication::processEvents();
     int vez = 0;
     for (auto _ : estado) {
         janela->ET->setText(temperaturas[vez]);
@@ -104,6 +97,20 @@ void BM_PressaoComDiagramas(benchmark::State& estado)
         QCoreApplication::processEvents();
     }
     estado.counters["historico"] = static_cast<double>(diagramas->Historico().rowCount());
+}
+
+// A press as the user makes it, with the companion open: computed, boxes and
+// table row written, both points added, everything painted. The history starts
+// at the length given and grows by one per iteration.
+void BM_PressaoComDiagramas(benchmark::State& estado)
+{
+    diagramas->Limpar();
+    for (int64_t i = 0; i < estado.range(0); ++i) {
+        const Pedido pedido = PedidoDeOpcao(1, 80.0, 300.0 + i % 500);
+        diagramas->AcrescentarEstado(pedido, Calcular(pedido));
+    }
+    QCoreApplication::processEvents();
+    PressionarAlternando(estado);
 }
 BENCHMARK(BM_PressaoComDiagramas)->Arg(0)->Arg(100)->Arg(1000)->Iterations(200)->Unit(benchmark::kMillisecond);
 
@@ -118,15 +125,7 @@ void BM_PressaoComHistoricoLido(benchmark::State& estado)
     diagramas->Limpar();
     diagramas->Desfazer();  // the history as read, drawn again on every chart
     QCoreApplication::processEvents();
-    const QString temperaturas[2] = {QStringLiteral("480"), QStringLiteral("481")};
-    int vez = 0;
-    for (auto _ : estado) {
-        janela->ET->setText(temperaturas[vez]);
-        vez = 1 - vez;
-        janela->PROPClick();
-        QCoreApplication::processEvents();
-    }
-    estado.counters["historico"] = static_cast<double>(diagramas->Historico().rowCount());
+    PressionarAlternando(estado);
 }
 BENCHMARK(BM_PressaoComHistoricoLido)->Iterations(200)->Unit(benchmark::kMillisecond);
 
@@ -150,14 +149,7 @@ BENCHMARK(BM_GravarHistorico)->Unit(benchmark::kMillisecond);
 void BM_PressaoSemDiagramas(benchmark::State& estado)
 {
     diagramas->hide();
-    const QString temperaturas[2] = {QStringLiteral("480"), QStringLiteral("481")};
-    int vez = 0;
-    for (auto _ : estado) {
-        janela->ET->setText(temperaturas[vez]);
-        vez = 1 - vez;
-        janela->PROPClick();
-        QCoreApplication::processEvents();
-    }
+    PressionarAlternando(estado);
     diagramas->MostrarAoLado(*janela);
 }
 BENCHMARK(BM_PressaoSemDiagramas)->Iterations(200)->Unit(benchmark::kMillisecond);
