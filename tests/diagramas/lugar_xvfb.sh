@@ -74,7 +74,7 @@ verificar() {  # screen WxH, scale, manager (or "nenhum")
   app=$!
   pids="$pids $app"
   principal="" companheira=""
-  for i in $(seq 100); do
+  for i in $(seq 400); do  # up to 40 s: a loaded machine starts Qt slowly
     principal=$(janela "$tela" "Propriedades Termodin")
     companheira=$(janela "$tela" "Diagramas e hist")
     [ -n "$principal" ] && [ -n "$companheira" ] && break
