@@ -222,7 +222,7 @@ int ExecutarDiagrama(int argc, char** argv)
     cena.addItem(diagrama);
     diagrama->setBackgroundRoundness(0);
     diagrama->resize(pedido.largura, pedido.altura);
-    diagrama->DefinirLinhas(CalcularLinhasDiagrama());
+    diagrama->DefinirLinhas(CalcularLinhasDiagrama(pedido.unidades.sistema));
 
     bool falhou = false;
     bool avisado = false;

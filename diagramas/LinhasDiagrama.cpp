@@ -245,7 +245,17 @@ std::vector<PontoDiagrama> TrechoDoProcesso(const EstadoJanela& a, const EstadoJ
     return trecho;
 }
 
-LinhasDiagrama CalcularLinhasDiagrama()
+std::array<double, 7> IsobarasEmBar(SistemaUnidades sistema)
+{
+    if (sistema != SistemaUnidades::eua)
+        return ISOBARAS_BAR;
+    std::array<double, 7> bar{};
+    for (std::size_t i = 0; i < bar.size(); ++i)
+        bar[i] = static_cast<double>(ParaJanela(Grandeza::pressao, ISOBARAS_PSIA[i], Unidades{sistema}));
+    return bar;
+}
+
+LinhasDiagrama CalcularLinhasDiagrama(SistemaUnidades sistema)
 {
     // The lines are drawings: a line a solve writes is held back, never shown.
     const RetencaoDiagnostico retencao;
@@ -254,7 +264,7 @@ LinhasDiagrama CalcularLinhasDiagrama()
     Cupula(linhas, calc);
     TopoDaCupula(linhas);
     PressoesDoTopo(linhas);
-    for (const double p : ISOBARAS_BAR)
+    for (const double p : IsobarasEmBar(sistema))
         Isobara(linhas, calc, p);
     Isoterma(linhas, calc);
     IsotermasPh(linhas, calc);
@@ -263,6 +273,6 @@ LinhasDiagrama CalcularLinhasDiagrama()
 
 QFuture<LinhasDiagrama> LinhasDoProcesso()
 {
-    static const QFuture<LinhasDiagrama> linhas = QtConcurrent::run(CalcularLinhasDiagrama);
+    static const QFuture<LinhasDiagrama> linhas = QtConcurrent::run([] { return CalcularLinhasDiagrama(); });
     return linhas;
 }

@@ -459,8 +459,10 @@ TEST(Unidades, DiagramaNasUnidades)
     EXPECT_EQ(e.status, 0) << e.erros;
     std::ifstream arquivo(svg);
     const std::string conteudo((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
-    for (const char* texto : {"Temperatura (°F)", "Entropia (BTU/(lbm °F))", "2755.72 psia", "2372 °F"})
+    // The isobars at round pressures of the system, not the bar's converted.
+    for (const char* texto : {"Temperatura (°F)", "Entropia (BTU/(lbm °F))", ">0.2 psia<", ">2500 psia<", "2372 °F"})
         EXPECT_NE(conteudo.find(texto), std::string::npos) << texto;
+    EXPECT_EQ(conteudo.find("2755.72 psia"), std::string::npos);
     // 0.05 psia lies below the triple point (0.05 bar would not).
     e = Executar(PROGRAMA, {"diagrama", "ph", "--unidades", "eua", "--ponto", "1,0.05,100", "-o", svg.string()}, "",
                  LOCALIDADE_C);
