@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Conversoes.h"
+#include "platform/Regional.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ constexpr std::array<DefinicaoOpcao, 22> OPCOES = {{
      "pressões dadas e mostradas manométricas: p menos a\npressão atmosférica (bar g, MPa g, kPa g, psig)",
      [](Argumentos& a, std::string_view) { a.manometrica = true; }},
     {"pressao-atmosferica", 0, "P",
-     "com --manometrica, a pressão atmosférica absoluta na\nunidade de pressão do sistema, com ponto decimal\n"
+     "com --manometrica, a pressão atmosférica absoluta na\nunidade de pressão do sistema, com ponto decimal ou\no separador decimal regional "
      "(padrão: 1.01325 bar)",
      [](Argumentos& a, std::string_view v) { a.pressaoAtmosferica = v; }},
     {"tarefas", 0, "N",
@@ -210,12 +211,23 @@ Unidades UnidadesDe(const Argumentos& argumentos)
     if (argumentos.pressaoAtmosferica) {
         if (!argumentos.manometrica)
             throw ErroUso("a opção --pressao-atmosferica só vale com --manometrica");
-        try {
-            atmosfera = TextoParaReal(*argumentos.pressaoAtmosferica, '.');
-        } catch (const Erro&) {
-            throw ErroUso("--pressao-atmosferica espera um número com ponto decimal, não '" +
-                          std::string(*argumentos.pressaoAtmosferica) + "'");
+        // With the point, or with the regional separator as PRESSAO and VALOR are typed.
+        const std::string_view texto = *argumentos.pressaoAtmosferica;
+        const char regional = SeparadorDecimalRegional();
+        bool lida = false;
+        for (const char separador : {'.', regional}) {
+            if (lida)
+                break;
+            try {
+                atmosfera = TextoParaReal(texto, separador);
+                lida = true;
+            } catch (const Erro&) {
+            }
         }
+        if (!lida)
+            throw ErroUso("--pressao-atmosferica espera um número (com ponto decimal" +
+                          std::string(regional == '.' ? "" : std::string(" ou '") + regional + "'") + "), não '" +
+                          std::string(texto) + "'");
     }
     return FazerUnidades(argumentos.sistema, argumentos.manometrica, atmosfera);
 }

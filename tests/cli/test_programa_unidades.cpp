@@ -393,6 +393,11 @@ TEST(Unidades, PressaoManometrica)
         EXPECT_TRUE(Perto(std::stod(lg[i][4]), std::stod(lb[i][4]), 1e-12)) << lg[i][4] << " " << lb[i][4];
         EXPECT_TRUE(Perto(std::stod(lg[i][5]) + 90.0, std::stod(lb[i][5]) * 100.0, 1e-12));
     }
+    // The atmosphere typed as PRESSAO is typed where the decimal is the comma: the same run.
+    const Execucao regional =
+        Executar(PROGRAMA, {"--csv", "--unidades", "kpa", "--manometrica", "--pressao-atmosferica=90,0"},
+                 "4,0,0\n4,-89,1\n", {{"LC_ALL", "pt_BR.UTF-8"}});
+    EXPECT_EQ(regional.saida, g.saida) << regional.erros;
     // The atmosphere itself shows as 0 psig, not as its rounding.
     const Execucao zero = Executar(PROGRAMA, {"--unidades", "eua", "--manometrica", "4", "0", "1"}, "", LOCALIDADE_C);
     EXPECT_TRUE(zero.saida.starts_with("Pressão (psig):     0.0000E+000\n")) << zero.saida;
@@ -431,7 +436,7 @@ TEST(Unidades, UsoErradoSai2)
         {{"--unidades", "eua", "--pressao-atmosferica", "14.7", "1", "10", "250"},
          "aquatab-cli: a opção --pressao-atmosferica só vale com --manometrica\n"},
         {{"--manometrica", "--pressao-atmosferica", "abc", "1", "10", "250"},
-         "aquatab-cli: --pressao-atmosferica espera um número com ponto decimal, não 'abc'\n"},
+         "aquatab-cli: --pressao-atmosferica espera um número (com ponto decimal), não 'abc'\n"},
         {{"--manometrica", "--pressao-atmosferica", "0", "--csv"},
          "aquatab-cli: a pressão atmosférica deve ser um número positivo\n"},
         {{"tabela", "saturacao", "--unidades", "SI", "--pressoes", "1"},
