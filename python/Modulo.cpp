@@ -623,6 +623,7 @@ std::string DocEstadoPar()
 struct Tabela {
     py::dict colunas;
     std::size_t linhas = 0;
+    Unidades unidades;  // of its numbers, which its column names also say
 };
 
 std::vector<double> Lista(const char* nome, py::handle valores)
@@ -659,6 +660,7 @@ Tabela CalcularTabelaPython(PedidoTabela pedido)
     constexpr double NAN_ = std::numeric_limits<double>::quiet_NaN();
     Tabela tabela;
     tabela.linhas = n;
+    tabela.unidades = pedido.unidades;
     const py::tuple forma = py::make_tuple(n);
     std::vector<py::array_t<double>> colunas;
     for (std::size_t k = 0; k < 2 + numeros - (comRegiao ? 1 : 0); ++k)
@@ -1064,7 +1066,8 @@ PYBIND11_MODULE(aquatab, m)
         py::arg("completo") = false, py::arg("unidades") = "bar", py::arg("manometrica") = false,
         py::arg("pressao_atmosferica") = py::none(), docPar.c_str());
 
-    py::class_<Tabela>(m, "Tabela", "Uma tabela de vapor: um array por coluna, com os nomes das colunas do CSV.")
+    py::class_<Tabela> classeTabela(m, "Tabela", "Uma tabela de vapor: um array por coluna, com os nomes das colunas do CSV.");
+    classeTabela
         .def_property_readonly(
             "colunas", [](const Tabela& t) { return py::list(t.colunas.attr("keys")()); }, "os nomes das colunas")
         .def("__len__", [](const Tabela& t) { return t.linhas; })
@@ -1081,6 +1084,7 @@ PYBIND11_MODULE(aquatab, m)
             return "Tabela(linhas=" + std::to_string(t.linhas) + ", colunas=" +
                    py::repr(py::list(t.colunas.attr("keys")())).cast<std::string>() + ")";
         });
+    DefinirUnidades(classeTabela);
 
     m.def(
         "tabela_saturacao",
@@ -1122,6 +1126,7 @@ PYBIND11_MODULE(aquatab, m)
             const std::size_t n = pontos.size();
             Tabela tabela;
             tabela.linhas = n;
+            tabela.unidades = u;
             const py::tuple forma = py::make_tuple(n);
             const struct {
                 const char* nome;

@@ -258,6 +258,15 @@ class Tabela:
     def __getitem__(self, nome: str) -> NDArray[Any]: ...
     def como_dict(self) -> dict[str, NDArray[Any]]:
         """Os arrays por nome de coluna (por exemplo para pandas.DataFrame)."""
+    @property
+    def unidades(self) -> str:
+        """O sistema de unidades dos números: bar, si, kpa ou eua."""
+    @property
+    def manometrica(self) -> bool:
+        """A pressão é manométrica: p − pressao_atmosferica."""
+    @property
+    def pressao_atmosferica(self) -> float:
+        """A pressão atmosférica das pressões manométricas, absoluta, na unidade de pressão do sistema."""
 
 @overload
 def estado(opcao: int, pressao_bar: float, valor: float, *, exato: bool = False, completo: bool = False,

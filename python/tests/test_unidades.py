@@ -218,6 +218,10 @@ def test_an_estado_carries_its_units():
     assert repr(aquatab.estado(1, [8], [753.15], unidades="si")).startswith("Estados(unidades='si', shape=(1,)")
     # The dictionary keeps the window's names and keys, whatever the units.
     assert set(e.como_dict()) == set(aquatab.estado(1, 80, 480).como_dict())
+    # A table and the dome say theirs too.
+    tabela = aquatab.tabela_saturacao(pressoes=[14.7], unidades="eua", manometrica=True, pressao_atmosferica=14.5)
+    assert (tabela.unidades, tabela.manometrica, tabela.pressao_atmosferica) == ("eua", True, 14.5)
+    assert (aquatab.tabela_superaquecido([1], [200]).unidades, aquatab.cupula(unidades="kpa").unidades) == ("bar", "kpa")
 
 
 @pytest.mark.parametrize("chamada", [
