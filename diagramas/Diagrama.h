@@ -77,6 +77,8 @@ public:
     // Draws the reference lines (once; the states already added stay).
     void DefinirLinhas(const LinhasDiagrama& linhas);
     bool TemLinhas() const { return temLinhas_; }
+    // The units its axes, lines and labels are drawn in.
+    const Unidades& UnidadesDoDiagrama() const { return unidades_; }
 
     // Adds a state; it becomes the current state.
     void AcrescentarEstado(const EstadoJanela& estado);

@@ -488,12 +488,14 @@ void JanelaDiagramas::Montar()
     unidades_ = new QComboBox;
     for (const char* nome : NOMES_DAS_UNIDADES)
         unidades_->addItem(QString::fromUtf8(nome));
-    unidades_->setToolTip(QStringLiteral("As unidades do histórico, do texto copiado e das dicas (Ctrl+U passa à "
-                                         "próxima); os arquivos ficam nas colunas do lote, em bar e °C"));
+    unidades_->setToolTip(QStringLiteral("As unidades dos diagramas, do histórico, do texto copiado e das dicas "
+                                         "(Ctrl+U passa à próxima); os arquivos ficam nas colunas do lote, em bar "
+                                         "e °C"));
     connect(unidades_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0)
             return;
         historico_.DefinirUnidades(Unidades{TODOS_OS_SISTEMAS[static_cast<std::size_t>(i)]});
+        RefazerDiagramas();
         Configuracao().setValue(QLatin1String(CHAVE_UNIDADES),
                                 QString::fromUtf8(NomeDoSistema(TODOS_OS_SISTEMAS[static_cast<std::size_t>(i)]).data()));
     });
@@ -526,7 +528,7 @@ void JanelaDiagramas::Montar()
     abas_ = new QTabWidget;
     for (const TipoDiagrama tipo : TODOS_OS_DIAGRAMAS) {
         const std::size_t i = Indice(tipo);
-        diagramas_[i] = new Diagrama(tipo, historico_.Separador());
+        diagramas_[i] = new Diagrama(tipo, historico_.Separador(), historico_.UnidadesEscolhidas());
         auto* vista = new QChartView(diagramas_[i]);
         vista->setRenderHint(QPainter::Antialiasing);
         // Dragging a rectangle zooms in, the right button zooms out.
@@ -637,7 +639,7 @@ void JanelaDiagramas::DesenharLinhas()
         return;
     linhas_ = vigia_.future().result();
     // The chart shown first; the others when they are first shown or asked for.
-    diagramas_[Indice(DiagramaMostrado())]->DefinirLinhas(*linhas_);
+    diagramas_[Indice(DiagramaMostrado())]->DefinirLinhas(LinhasDeDesenho());
     AtualizarAnalise();
     emit LinhasDesenhadas();
 }
@@ -647,12 +649,44 @@ bool JanelaDiagramas::LinhasProntas() const
     return diagramas_[0] != nullptr && linhas_.has_value() && diagramas_[Indice(DiagramaMostrado())]->TemLinhas();
 }
 
+const LinhasDiagrama& JanelaDiagramas::LinhasDeDesenho()
+{
+    // The isobars of US units are their own round pressures, computed when first asked for.
+    if (historico_.UnidadesEscolhidas().sistema != SistemaUnidades::eua)
+        return *linhas_;
+    if (!linhasEua_)
+        linhasEua_ = CalcularLinhasDiagrama(SistemaUnidades::eua);
+    return *linhasEua_;
+}
+
+void JanelaDiagramas::RefazerDiagramas()
+{
+    if (diagramas_[0] == nullptr)
+        return;
+    const Unidades& unidades = historico_.UnidadesEscolhidas();
+    if (diagramas_[0]->UnidadesDoDiagrama().sistema == unidades.sistema)
+        return;
+    // A chart's axes, lines and labels are laid out in its units: each is made anew in the
+    // new ones (at its full extent) and given what the old one showed.
+    for (const TipoDiagrama tipo : TODOS_OS_DIAGRAMAS) {
+        const std::size_t i = Indice(tipo);
+        Diagrama* antigo = diagramas_[i];
+        diagramas_[i] = new Diagrama(tipo, historico_.Separador(), unidades);
+        vistas_[i]->setChart(diagramas_[i]);
+        delete antigo;
+    }
+    if (linhas_)
+        diagramas_[Indice(DiagramaMostrado())]->DefinirLinhas(LinhasDeDesenho());
+    EstadosNosDiagramas();
+    AtualizarAnalise();
+}
+
 Diagrama& JanelaDiagramas::DiagramaDoTipo(TipoDiagrama tipo)
 {
     Montar();
     Diagrama& d = *diagramas_[Indice(tipo)];
     if (linhas_ && !d.TemLinhas())
-        d.DefinirLinhas(*linhas_);
+        d.DefinirLinhas(LinhasDeDesenho());
     return d;
 }
 
@@ -987,11 +1021,13 @@ void JanelaDiagramas::ExportarDiagrama(TipoDiagrama tipo, const QString& caminho
     Diagrama& original = DiagramaDoTipo(tipo);
     // A copy laid out at the size asked for, with what the screen shows.
     QGraphicsScene cena;
-    auto* copia = new Diagrama(tipo, historico_.Separador());
+    auto* copia = new Diagrama(tipo, historico_.Separador(), historico_.UnidadesEscolhidas());
     cena.addItem(copia);
     copia->setBackgroundRoundness(0);
     copia->resize(tamanho.Logico());
-    copia->DefinirLinhas(linhas_ ? *linhas_ : vigia_.future().result());
+    if (!linhas_)
+        linhas_ = vigia_.future().result();
+    copia->DefinirLinhas(LinhasDeDesenho());
     std::vector<EstadoJanela> estados;
     for (const EntradaHistorico& entrada : historico_.Entradas())
         estados.push_back(entrada.resposta.estado);

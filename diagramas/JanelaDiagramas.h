@@ -79,7 +79,7 @@ public:
     void ExportarDiagrama(TipoDiagrama tipo, const QString& caminho, const TamanhoImagem& tamanho);
 
     // "Ligar estados": the states of the analysis joined in order, as a process.
-    // The units of the history's table, its copied text and the tooltips (remembered between runs).
+    // The units of the charts, the history's table, its copied text and the tooltips (remembered between runs).
     void EscolherUnidades(SistemaUnidades sistema);
     void LigarEstados(bool ligar);
     bool EstadosLigados() const;
@@ -149,6 +149,10 @@ private:
     void PerguntarAbrir();
     void Substituir(std::vector<EntradaHistorico> entradas, int primeiroDaSessao, const QString& descricao);
     void EstadosNosDiagramas();
+    // The lines the charts draw in the chosen units; the lines must be computed.
+    const LinhasDiagrama& LinhasDeDesenho();
+    // The charts made anew in the chosen units.
+    void RefazerDiagramas();
     void AtualizarAnalise();
     void MostrarMensagem(const QString& texto, bool comDesfazer);
     void LerHistoricoSalvo();
@@ -188,6 +192,7 @@ private:
     QList<QAction*> comandos_;
     QFutureWatcher<LinhasDiagrama> vigia_;
     std::optional<LinhasDiagrama> linhas_;
+    std::optional<LinhasDiagrama> linhasEua_;  // with the isobars of US units, when first asked for
     // Segments of the joined path, by the indices of their two states.
     std::map<std::pair<int, int>, std::vector<PontoDiagrama>> trechos_;
     std::map<std::pair<int, int>, Processo> processos_;  // the same for the analysis

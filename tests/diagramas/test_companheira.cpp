@@ -447,6 +447,25 @@ private slots:
         QVERIFY2(dica.contains("psia") && dica.contains("°F") && dica.contains("BTU/lbm"), qPrintable(dica));
         QCOMPARE(h.TextoCsv(), arquivoEmBar);
 
+        // The charts follow: axes, isobars at round psia, labels.
+        janela->show();
+        QVERIFY(QTest::qWaitForWindowExposed(janela));
+        QTRY_VERIFY(janela->LinhasProntas());
+        const auto desenho = [&](TipoDiagrama tipo) {
+            QTemporaryDir pasta;
+            janela->ExportarDiagrama(tipo, pasta.filePath("d.svg"));
+            QFile arquivo(pasta.filePath("d.svg"));
+            return arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString();
+        };
+        const QString ts = desenho(TipoDiagrama::TS);
+        for (const char* texto : {"Temperatura (°F)", ">2500 psia<", ">0.2 psia<", "2372 °F"})
+            QVERIFY2(ts.contains(QString::fromUtf8(texto)), texto);
+        QVERIFY(!ts.contains("190 bar"));
+        QVERIFY(desenho(TipoDiagrama::PH).contains("Pressão (psia)"));
+        janela->EscolherUnidades(SistemaUnidades::si);
+        QVERIFY(desenho(TipoDiagrama::TS).contains("Temperatura (K)"));
+        janela->EscolherUnidades(SistemaUnidades::eua);
+
         delete janela;
         janela = new JanelaDiagramas;
         QCOMPARE(janela->Historico().UnidadesEscolhidas().sistema, SistemaUnidades::eua);
