@@ -108,6 +108,12 @@ double PressaoDeSaturacaoBar(double t)
     return static_cast<double>(equacao::P_CRITICA * PSAT(t)) * BAR_POR_MPA_CUPULA;
 }
 
+double CupulaAcima190::TemperaturaDoPasso(int i, int n) const
+{
+    const double fracao = static_cast<double>(i) / n;
+    return tInicial_ + (PontoCriticoDaCupula().temperatura - tInicial_) * (1.0 - (1.0 - fracao) * (1.0 - fracao));
+}
+
 double CupulaAcima190::VolumeLiquido() const
 {
     return static_cast<double>(vLiquido_ / CM3G_POR_M3KG);
@@ -144,11 +150,9 @@ std::vector<PontoDaCupula> CalcularCupula(int pressoes, int passos)
     }
     CupulaAcima190 topo;
     if (topo.Iniciar()) {
-        const double t0 = topo.TemperaturaInicial();
         const CriticoDaEquacao& critico = PontoCriticoDaCupula();
         for (int i = 1; i < passos; ++i) {
-            const double fracao = static_cast<double>(i) / passos;
-            const double t = t0 + (critico.temperatura - t0) * (1.0 - (1.0 - fracao) * (1.0 - fracao));
+            const double t = topo.TemperaturaDoPasso(i, passos);
             FaseDaCupula l, v;
             if (!topo.Avancar(t, l, v))
                 break;

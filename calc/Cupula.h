@@ -37,6 +37,10 @@ public:
     // C, the saturation temperature at 190 bar (after Iniciar).
     double TemperaturaInicial() const { return tInicial_; }
 
+    // C, step i of n (0 < i < n) from there to the equation's critical
+    // temperature, closer together near the top, where the phases meet.
+    double TemperaturaDoPasso(int i, int n) const;
+
     // The two phases at t (C), above the temperature of the last step and
     // below the critical one. False, and the continuation stays where it
     // was, when the equilibrium does not converge or its phases do not close

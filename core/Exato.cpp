@@ -363,6 +363,22 @@ void LimitarPasso(long double& d1, long double limite1, long double& d2, long do
     d2 *= fator;
 }
 
+// The Newton step of the system a (x1, t) = -f in x1 = v on the liquid side
+// and x1 = ln v on the vapour side, limited, as (dv, dt); false when the
+// system is singular.
+bool PassoVt(long double a11, long double a12, long double a21, long double a22, long double f1, long double f2,
+             bool liquido, double v, double t, long double& dv, long double& dt)
+{
+    const long double det = a11 * a22 - a12 * a21;
+    if (!(std::fabs(det) > 0.0L))
+        return false;
+    long double d1 = (-f1 * a22 + f2 * a12) / det;
+    dt = (-f2 * a11 + f1 * a21) / det;
+    LimitarPasso(d1, liquido ? PASSO_V_LIQUIDO * v : PASSO_LNV_VAPOR, dt, PASSO_T * (t + KELVIN));
+    dv = liquido ? d1 : v * Expm1(d1);
+    return true;
+}
+
 // The point of an iteration whose step was the smallest so far. The iteration
 // has stopped making progress when a step is not below half that one; it may
 // then take the point if that met the weaker stopping rule.
@@ -520,13 +536,8 @@ TPontoExato EstadoPxExato(int32_t opcao, double p0, double valor, double v0, dou
         }
         const long double f1 = liquido ? static_cast<long double>(r.p) - p0 : LnRazao(r.p, p0);
         const long double f2 = static_cast<long double>(entalpia ? r.h : r.s) - valor;
-        const long double det = a11 * a22 - a12 * a21;
-        if (!(std::fabs(det) > 0.0L))
+        if (!PassoVt(a11, a12, a21, a22, f1, f2, liquido, v, t, dv, dt))
             break;
-        long double d1 = (-f1 * a22 + f2 * a12) / det;
-        dt = (-f2 * a11 + f1 * a21) / det;
-        LimitarPasso(d1, liquido ? PASSO_V_LIQUIDO * v : PASSO_LNV_VAPOR, dt, PASSO_T * (t + KELVIN));
-        dv = liquido ? d1 : v * Expm1(d1);
         const double residuoP = std::fabs(r.p - p0) / p0;
         const double residuoF = std::fabs(f2) / escala;
         const long double passoV = std::fabs(dv) / v;
@@ -921,13 +932,8 @@ TPontoExato EstadoHsNewton(double h0, double s0, double v0, double t0, TRamo ram
         const long double a22 = d.dsdt;
         const long double f1 = static_cast<long double>(r.h) - h0;
         const long double f2 = static_cast<long double>(r.s) - s0;
-        const long double det = a11 * a22 - a12 * a21;
-        if (!(std::fabs(det) > 0.0L))
+        if (!PassoVt(a11, a12, a21, a22, f1, f2, liquido, v, t, dv, dt))
             break;
-        long double d1 = (-f1 * a22 + f2 * a12) / det;
-        dt = (-f2 * a11 + f1 * a21) / det;
-        LimitarPasso(d1, liquido ? PASSO_V_LIQUIDO * v : PASSO_LNV_VAPOR, dt, PASSO_T * (t + KELVIN));
-        dv = liquido ? d1 : v * Expm1(d1);
         const double residuo = std::fmax(std::fabs(f1) / escalaH, std::fabs(f2) / escalaS);
         const long double passo = std::fmax(std::fabs(dv) / v, std::fabs(dt) / (t + KELVIN));
         if (residuo <= TOL_FINA)

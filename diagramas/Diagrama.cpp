@@ -493,7 +493,7 @@ void Diagrama::DefinirLinhas(const LinhasDiagrama& linhas)
         Redesenhar();
 }
 
-void Diagrama::LinhasTs(const LinhasDiagrama& linhas)
+void Diagrama::LinhasDeTitulo(const LinhasDiagrama& linhas)
 {
     for (const LinhaDiagrama& titulo : linhas.titulos) {
         NovaLinha(NomeTitulo(titulo.valor), COR_TITULO, LARGURA_LINHA, Qt::DashLine, titulo.pontos);
@@ -504,6 +504,11 @@ void Diagrama::LinhasTs(const LinhasDiagrama& linhas)
             Rotulo(Numero(titulo.valor), titulo.pontos, static_cast<std::size_t>(ponto - titulo.pontos.begin()),
                    COR_TITULO);
     }
+}
+
+void Diagrama::LinhasTs(const LinhasDiagrama& linhas)
+{
+    LinhasDeTitulo(linhas);
     for (const LinhaDiagrama& isobara : linhas.isobaras)
         NovaLinha(NomeIsobara(isobara.valor), COR_ISOBARA, LARGURA_LINHA, Qt::SolidLine, isobara.pontos);
     const std::vector<PontoDiagrama>& isoterma = linhas.isoterma.pontos;
@@ -520,14 +525,7 @@ void Diagrama::LinhasTs(const LinhasDiagrama& linhas)
 
 void Diagrama::LinhasPh(const LinhasDiagrama& linhas)
 {
-    for (const LinhaDiagrama& titulo : linhas.titulos) {
-        NovaLinha(NomeTitulo(titulo.valor), COR_TITULO, LARGURA_LINHA, Qt::DashLine, titulo.pontos);
-        const auto ponto = std::find_if(titulo.pontos.begin(), titulo.pontos.end(),
-                                        [](const PontoDiagrama& p) { return p.t >= TEMPERATURA_DOS_TITULOS; });
-        if (ponto != titulo.pontos.end() && std::lround(titulo.valor / PASSO_DOS_ROTULOS_DE_TITULO) % 2 == 1)
-            Rotulo(Numero(titulo.valor), titulo.pontos, static_cast<std::size_t>(ponto - titulo.pontos.begin()),
-                   COR_TITULO);
-    }
+    LinhasDeTitulo(linhas);
     for (std::size_t i = 0; i < linhas.isotermasPh.size(); ++i) {
         const LinhaDiagrama& isoterma = linhas.isotermasPh[i];
         NovaLinha(NomeIsotermaPh(isoterma.valor), COR_ISOTERMA, LARGURA_LINHA, Qt::SolidLine, isoterma.pontos);

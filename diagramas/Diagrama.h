@@ -161,6 +161,8 @@ private:
     QLineSeries* NovaSerieDeEstados(const QString& nome, const QColor& cor, qreal tamanho, int forma = 0);
     void Rotulo(const QString& texto, const std::vector<PontoDiagrama>& linha, std::size_t onde, const QColor& cor);
     void RotuloDaIsobara(const LinhaDiagrama& isobara, std::size_t ordem);
+    // The lines of constant quality, every other one labelled (both charts).
+    void LinhasDeTitulo(const LinhasDiagrama& linhas);
     void LinhasTs(const LinhasDiagrama& linhas);
     void LinhasPh(const LinhasDiagrama& linhas);
     void Prender(QAbstractSeries* serie, bool naLegenda);

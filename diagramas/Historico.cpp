@@ -67,13 +67,7 @@ const std::array<Grandeza, COLUNAS> GRANDEZAS = {
 QString Cabecalho(int coluna, const Unidades& unidades)
 {
     const std::size_t i = static_cast<std::size_t>(coluna);
-    QString rotulo = QString::fromUtf8(CABECALHOS[i]);
-    const std::string_view simbolo = SimboloDaUnidade(GRANDEZAS[i], unidades);
-    const qsizetype parentese = rotulo.lastIndexOf(QStringLiteral(" ("));
-    if (SaoAsDaJanela(unidades) || simbolo.empty() || parentese < 0)
-        return rotulo;
-    return rotulo.left(parentese) + QStringLiteral(" (") +
-           QString::fromUtf8(simbolo.data(), static_cast<qsizetype>(simbolo.size())) + QLatin1Char(')');
+    return QString::fromStdString(RotuloNasUnidades(CABECALHOS[i], GRANDEZAS[i], unidades));
 }
 
 constexpr int DIGITOS_DA_TABELA = 10;  // significant digits shown
@@ -167,8 +161,8 @@ QString ResumoDoEstado(const EntradaHistorico& entrada, int numero, char separad
         return texto;
     };
     const auto unidade = [&unidades](Grandeza grandeza) {
-        return QString::fromUtf8(SimboloDaUnidade(grandeza, unidades).data(),
-                                 static_cast<qsizetype>(SimboloDaUnidade(grandeza, unidades).size()));
+        const std::string_view simbolo = SimboloDaUnidade(grandeza, unidades);
+        return QString::fromUtf8(simbolo.data(), static_cast<qsizetype>(simbolo.size()));
     };
     const auto energia = [&](double valor) { return curto(DaJanela(Grandeza::energia, valor, unidades)); };
     const QString uE = unidade(Grandeza::energia), uS = unidade(Grandeza::entropia);

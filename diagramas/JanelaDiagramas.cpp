@@ -260,12 +260,19 @@ QString JanelaDiagramas::CaminhoDoHistorico()
 
 namespace {
 
+// A system's name, as the settings keep it.
+QString NomeSalvo(SistemaUnidades sistema)
+{
+    const std::string_view nome = NomeDoSistema(sistema);
+    return QString::fromUtf8(nome.data(), static_cast<qsizetype>(nome.size()));
+}
+
 // The unit system saved by an earlier run; the window's when none (or an unknown one) is.
 std::size_t UnidadesSalvas(const QSettings& configuracao)
 {
     const QString sistema = configuracao.value(QLatin1String(CHAVE_UNIDADES)).toString();
     for (std::size_t i = 0; i < TODOS_OS_SISTEMAS.size(); ++i)
-        if (sistema == QString::fromUtf8(NomeDoSistema(TODOS_OS_SISTEMAS[i]).data()))
+        if (sistema == NomeSalvo(TODOS_OS_SISTEMAS[i]))
             return i;
     return 0;
 }
@@ -496,8 +503,7 @@ void JanelaDiagramas::Montar()
             return;
         historico_.DefinirUnidades(Unidades{TODOS_OS_SISTEMAS[static_cast<std::size_t>(i)]});
         RefazerDiagramas();
-        Configuracao().setValue(QLatin1String(CHAVE_UNIDADES),
-                                QString::fromUtf8(NomeDoSistema(TODOS_OS_SISTEMAS[static_cast<std::size_t>(i)]).data()));
+        Configuracao().setValue(QLatin1String(CHAVE_UNIDADES), NomeSalvo(TODOS_OS_SISTEMAS[static_cast<std::size_t>(i)]));
     });
     auto* proxima = new QAction(this);
     proxima->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));

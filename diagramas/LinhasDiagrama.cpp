@@ -99,11 +99,9 @@ void TopoDaCupula(LinhasDiagrama& linhas)
     CupulaAcima190 cupula;
     if (!cupula.Iniciar() || linhas.liquido.empty())
         return;
-    const double t0 = cupula.TemperaturaInicial();
     const CriticoDaEquacao& critico = PontoCriticoDaCupula();
     for (int i = 1; i < PASSOS_DO_TOPO; ++i) {
-        const double fracao = static_cast<double>(i) / PASSOS_DO_TOPO;
-        const double t = t0 + (critico.temperatura - t0) * (1.0 - (1.0 - fracao) * (1.0 - fracao));
+        const double t = cupula.TemperaturaDoPasso(i, PASSOS_DO_TOPO);
         FaseDaCupula liquido, vapor;
         if (!cupula.Avancar(t, liquido, vapor))
             break;
