@@ -199,7 +199,8 @@ class Escritorio:
         self.opcao_perfil = "-env:UserInstallation=file://" + self.perfil
 
     def executar(self, programa, *argumentos, **kw):
-        return subprocess.run(self.prefixo + [programa, self.opcao_perfil, *argumentos],
+        # Started in the scratch folder: the unprivileged user may not enter the build tree.
+        return subprocess.run(self.prefixo + [programa, self.opcao_perfil, *argumentos], cwd=self.pasta,
                               env=self.env, capture_output=True, timeout=300, check=False, **kw)
 
 
@@ -263,7 +264,7 @@ def ler_por_uno(escritorio, arquivo):
     processo = subprocess.Popen(
         escritorio.prefixo + [ambiente("AQUATAB_SOFFICE"), escritorio.opcao_perfil, "--headless",
                               "--norestore", "--nologo", "--nodefault", f"--accept={conexao}"],
-        env=escritorio.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cwd=escritorio.pasta, env=escritorio.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         local = uno.getComponentContext()
         resolvedor = local.ServiceManager.createInstanceWithContext(
